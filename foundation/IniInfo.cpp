@@ -1,0 +1,130 @@
+#include "IniInfo.h"
+#include "IniFile.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHostInfo>
+#include <QLockFile>
+#include <QSaveFile>
+#include <functional>
+
+namespace {
+
+QString g_home;
+
+// Applies one change to a settings file under a lock, written atomically,
+// so two programs writing one file never leave it half written.
+bool modify(const QString& path, const std::function<bool(IniFile&)>& change) {
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath()))
+        return false;
+    QLockFile lock(path + ".lock");
+    lock.setStaleLockTime(10000);
+    if (!lock.tryLock(10000))
+        return false;
+    IniFile ini = IniFile::load(path);
+    if (!change(ini))
+        return true;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(ini.toUtf8());
+    return out.commit();
+}
+
+QString withSlash(QString dir) {
+    dir = QDir::fromNativeSeparators(dir);
+    if (!dir.endsWith('/'))
+        dir += '/';
+    return dir;
+}
+
+} // namespace
+
+QString IniInfo::AppPath() {
+    if (!g_home.isEmpty())
+        return g_home;
+    const QString env = qEnvironmentVariable("VNDESK_HOME");
+    if (!env.isEmpty())
+        return withSlash(QDir(env).absolutePath());
+    if (QCoreApplication::instance())
+        return withSlash(QCoreApplication::applicationDirPath());
+    return withSlash(QDir::currentPath());
+}
+
+void IniInfo::SetHome(const QString& dir) { g_home = dir.isEmpty() ? QString() : withSlash(QDir(dir).absolutePath()); }
+
+QString IniInfo::ConfigPath() { return AppPath() + "Config/"; }
+QString IniInfo::ConfigIni() { return ConfigPath() + "Config.ini"; }
+QString IniInfo::EntityParamsIni() { return ConfigPath() + "EntityParams.ini"; }
+QString IniInfo::MainIni() { return ConfigPath() + "SYS_HQ.ini"; }
+QString IniInfo::OptionListIni() { return ConfigPath() + "OptionList.ini"; }
+QString IniInfo::SearchIni() { return ConfigPath() + "Search.ini"; }
+QString IniInfo::SysPath() { return AppPath() + "Sys/"; }
+
+QString IniInfo::ReadString(const QString& fIniFile, const QString& sSection, const QString& sIndent,
+                            const QString& sDefault) {
+    const IniFile ini = IniFile::load(fIniFile);
+    if (const auto* s = ini.section(sSection))
+        for (const auto& e : s->entries)
+            if (e.key.compare(sIndent.trimmed(), Qt::CaseInsensitive) == 0)
+                return e.value;
+    return sDefault;
+}
+
+bool IniInfo::WriteString(const QString& fIniFile, const QString& sSection, const QString& sIdent,
+                          const QString& sConst) {
+    return modify(fIniFile, [&](IniFile& ini) {
+        ini.setValue(sSection, sIdent, sConst);
+        return true;
+    });
+}
+
+void IniInfo::ReadSection(const QString& fIniFile, const QString& sSection, QStringList& strings) {
+    strings.clear();
+    strings = ReadSection(fIniFile, sSection);
+}
+
+QStringList IniInfo::ReadSection(const QString& fIniFile, const QString& sSection) {
+    QStringList keys;
+    for (const auto& kv : ReadSectionValues(fIniFile, sSection))
+        keys << kv.first;
+    return keys;
+}
+
+QList<QPair<QString, QString>> IniInfo::ReadSectionValues(const QString& fIniFile, const QString& sSection) {
+    QList<QPair<QString, QString>> values;
+    const IniFile ini = IniFile::load(fIniFile);
+    if (const auto* s = ini.section(sSection))
+        for (const auto& e : s->entries)
+            values.append({e.key, e.value});
+    return values;
+}
+
+QStringList IniInfo::ReadSections(const QString& fIniFile) { return IniFile::load(fIniFile).sectionNames(); }
+
+int IniInfo::ReadInteger(const QString& fIniFile, const QString& sSection, const QString& sIdent, int nDefault) {
+    bool ok = false;
+    const int v = ReadString(fIniFile, sSection, sIdent).trimmed().toInt(&ok);
+    return ok ? v : nDefault;
+}
+
+bool IniInfo::EraseSection(const QString& fIniFile, const QString& sSection) {
+    if (!QFileInfo::exists(fIniFile))
+        return true;
+    return modify(fIniFile, [&](IniFile& ini) { return ini.eraseSection(sSection); });
+}
+
+bool IniInfo::DeleteKey(const QString& fIniFile, const QString& sSection, const QString& sIdent) {
+    if (!QFileInfo::exists(fIniFile))
+        return true;
+    return modify(fIniFile, [&](IniFile& ini) { return ini.deleteKey(sSection, sIdent); });
+}
+
+bool IniInfo::SectionExists(const QString& fIniFile, const QString& sSection) {
+    return IniFile::load(fIniFile).section(sSection) != nullptr;
+}
+
+QString SysInfo::Soft_Data() { return IniInfo::ReadString(IniInfo::ConfigIni(), "OtherSet", "SOFT_DATA", QString()); }
+
+QString SysInfo::GetNowComputerName() { return QHostInfo::localHostName(); }

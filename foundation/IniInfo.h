@@ -1,0 +1,51 @@
+#pragma once
+#include "VnVclExport.h"
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// Settings files beside the program. There is no settings object in memory:
+// every call reads or writes the file at once, so a value written by one part
+// is seen at once by every other part and program instance. Section and key
+// names compare without letter case; values are single lines.
+class VNVCL_EXPORT IniInfo {
+public:
+    IniInfo() = delete;
+
+    // The program home: --home / VNDESK_HOME / the executable's folder,
+    // always with a trailing "/".
+    static QString AppPath();
+    static void SetHome(const QString& dir);
+    static QString ConfigPath();
+    static QString ConfigIni();
+    static QString EntityParamsIni();
+    static QString MainIni();
+    static QString OptionListIni();
+    static QString SearchIni();
+    static QString SysPath();
+
+    static QString ReadString(const QString& fIniFile, const QString& sSection, const QString& sIndent,
+                              const QString& sDefault = QString());
+    static bool WriteString(const QString& fIniFile, const QString& sSection, const QString& sIdent,
+                            const QString& sConst);
+    // Clears `strings` first, then adds the section's keys in file order.
+    static void ReadSection(const QString& fIniFile, const QString& sSection, QStringList& strings);
+    static QStringList ReadSection(const QString& fIniFile, const QString& sSection);
+    // Key/value pairs of a section in file order.
+    static QList<QPair<QString, QString>> ReadSectionValues(const QString& fIniFile, const QString& sSection);
+    static QStringList ReadSections(const QString& fIniFile);
+    // Empty or non-numeric values read as the default.
+    static int ReadInteger(const QString& fIniFile, const QString& sSection, const QString& sIdent, int nDefault);
+    static bool EraseSection(const QString& fIniFile, const QString& sSection);
+    static bool DeleteKey(const QString& fIniFile, const QString& sSection, const QString& sIdent);
+    static bool SectionExists(const QString& fIniFile, const QString& sSection);
+};
+
+class VNVCL_EXPORT SysInfo {
+public:
+    SysInfo() = delete;
+    // The table-name prefix, [OtherSet] SOFT_DATA of Config.ini.
+    static QString Soft_Data();
+    static QString GetNowComputerName();
+};

@@ -1,0 +1,164 @@
+#include "IniInfo.h"
+#include "TestHome.h"
+#include <QFile>
+#include <QProcess>
+#include <QStringEncoder>
+#include <QtTest>
+
+class TestIniInfo : public QObject {
+    Q_OBJECT
+private slots:
+    void missingFolderReadsDefaults();
+    void writeCreatesFileAndSection();
+    void namesIgnoreCaseAndSectionKeepsOrder();
+    void flagsCompareLiterally();
+    void readSectionClearsList();
+    void integersFallBackToDefault_data();
+    void integersFallBackToDefault();
+    void damagedFileKeepsOtherValues();
+    void legacyGb18030IsReadAndRewrittenAsUtf8();
+    void rewriteKeepsOtherLines();
+    void valuesAreSingleLines();
+    void eraseAndDeleteKey();
+    void homeFromEnvironment();
+    void softDataPrefix();
+};
+
+void TestIniInfo::missingFolderReadsDefaults() {
+    TestHome home;
+    QVERIFY(!QFile::exists(IniInfo::ConfigPath()));
+    QCOMPARE(IniInfo::ReadString(IniInfo::OptionListIni(), "LoginFlag", "DownLoadOptions", "Y"), QString("Y"));
+    QCOMPARE(IniInfo::ReadSection(IniInfo::MainIni(), "headers"), QStringList());
+    QCOMPARE(IniInfo::ReadInteger(IniInfo::MainIni(), "headers", "x", 1), 1);
+}
+
+void TestIniInfo::writeCreatesFileAndSection() {
+    TestHome home;
+    QVERIFY(IniInfo::WriteString(IniInfo::OptionListIni(), "DLOGIN", "DUN", "张三"));
+    QFile f(IniInfo::OptionListIni());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(f.readAll()), QString("[DLOGIN]\nDUN=张三\n"));
+    QCOMPARE(IniInfo::ReadString(IniInfo::OptionListIni(), "DLOGIN", "DUN"), QString("张三"));
+}
+
+void TestIniInfo::namesIgnoreCaseAndSectionKeepsOrder() {
+    TestHome home;
+    const QString f = IniInfo::MainIni();
+    IniInfo::WriteString(f, "销售管理", "b", "2");
+    IniInfo::WriteString(f, "销售管理", "a", "1");
+    IniInfo::WriteString(f, "OL_VIEW", "VIEW", "N");
+    IniInfo::WriteString(f, "ol_view", "view", "Y");
+    QCOMPARE(IniInfo::ReadString(f, "Ol_View", "View"), QString("Y"));
+    QCOMPARE(IniInfo::ReadSection(f, "销售管理"), QStringList({"b", "a"}));
+    QCOMPARE(IniInfo::ReadSections(f), QStringList({"销售管理", "OL_VIEW"}));
+}
+
+void TestIniInfo::flagsCompareLiterally() {
+    TestHome home;
+    IniInfo::WriteString(IniInfo::OptionListIni(), "LoginFlag", "DownLoadOptions", "n");
+    // "n" is not "N": the download stays switched on.
+    QVERIFY(IniInfo::ReadString(IniInfo::OptionListIni(), "LoginFlag", "DownLoadOptions", "Y") != "N");
+}
+
+void TestIniInfo::readSectionClearsList() {
+    TestHome home;
+    QStringList list{"stale"};
+    IniInfo::ReadSection(IniInfo::MainIni(), "none", list);
+    QVERIFY(list.isEmpty());
+}
+
+void TestIniInfo::integersFallBackToDefault_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("number") << "12" << 12;
+    QTest::newRow("blanks") << " 7 " << 7;
+    QTest::newRow("empty") << "" << 3;
+    QTest::newRow("text") << "abc" << 3;
+    QTest::newRow("mixed") << "4x" << 3;
+}
+
+void TestIniInfo::integersFallBackToDefault() {
+    QFETCH(QString, stored);
+    QFETCH(int, expected);
+    TestHome home;
+    IniInfo::WriteString(IniInfo::MainIni(), "headers", "g", stored);
+    QCOMPARE(IniInfo::ReadInteger(IniInfo::MainIni(), "headers", "g", 3), expected);
+}
+
+void TestIniInfo::damagedFileKeepsOtherValues() {
+    TestHome home;
+    QByteArray bytes("[A]\nx=1\n\x01\x02\xff\xfe garbage\nno equals sign\nx=2\n[B\ny=3\n[C]\nz=4\n");
+    home.writeFile("Config/SYS_HQ.ini", bytes);
+    const QString f = IniInfo::MainIni();
+    QCOMPARE(IniInfo::ReadString(f, "A", "x"), QString("1")); // first duplicate wins
+    QCOMPARE(IniInfo::ReadString(f, "C", "z"), QString("4"));
+    QCOMPARE(IniInfo::ReadString(f, "B", "y", "d"), QString("d")); // header without "]"
+    QVERIFY(IniInfo::WriteString(f, "C", "w", "5"));
+    QCOMPARE(IniInfo::ReadString(f, "A", "x"), QString("1"));
+    QCOMPARE(IniInfo::ReadString(f, "C", "w"), QString("5"));
+}
+
+void TestIniInfo::legacyGb18030IsReadAndRewrittenAsUtf8() {
+    TestHome home;
+    QStringEncoder gb("GB18030");
+    QByteArray legacy = gb(QString("[插件名称]\n销售管理=Invx_YwGLPlugin\n"));
+    home.writeFile("Config/SYS_HQ.ini", legacy);
+    QCOMPARE(IniInfo::ReadString(IniInfo::MainIni(), "插件名称", "销售管理"), QString("Invx_YwGLPlugin"));
+    IniInfo::WriteString(IniInfo::MainIni(), "开始启动", "Item", "销售管理");
+    QFile f(IniInfo::MainIni());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray now = f.readAll();
+    QVERIFY(now.contains(QString("销售管理=Invx_YwGLPlugin").toUtf8()));
+    QVERIFY(now.contains(QString("Item=销售管理").toUtf8()));
+}
+
+void TestIniInfo::rewriteKeepsOtherLines() {
+    TestHome home;
+    home.writeFile("Config/Config.ini", "; comment\n[OtherSet]\nSOFT_DATA=\n\n[VNCONSET]\nCONTYPE=AB\n");
+    IniInfo::WriteString(IniInfo::ConfigIni(), "OtherSet", "SOFT_DATA", "T_");
+    IniInfo::WriteString(IniInfo::ConfigIni(), "OtherSet", "NEW", "1");
+    QFile f(IniInfo::ConfigIni());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(f.readAll()),
+             QString("; comment\n[OtherSet]\nSOFT_DATA=T_\nNEW=1\n\n[VNCONSET]\nCONTYPE=AB\n"));
+}
+
+void TestIniInfo::valuesAreSingleLines() {
+    TestHome home;
+    IniInfo::WriteString(IniInfo::MainIni(), "OUTLOOKSQL", "m", "select *\nfrom x");
+    QCOMPARE(IniInfo::ReadString(IniInfo::MainIni(), "OUTLOOKSQL", "m"), QString("select * from x"));
+    QCOMPARE(IniInfo::ReadSections(IniInfo::MainIni()).size(), 1);
+}
+
+void TestIniInfo::eraseAndDeleteKey() {
+    TestHome home;
+    const QString f = IniInfo::OptionListIni();
+    IniInfo::WriteString(f, "支付方式", "现金", "默认");
+    IniInfo::WriteString(f, "支付方式", "转账", "");
+    IniInfo::WriteString(f, "币别", "人民币", "");
+    QVERIFY(IniInfo::DeleteKey(f, "支付方式", "转账"));
+    QCOMPARE(IniInfo::ReadSection(f, "支付方式"), QStringList({"现金"}));
+    QVERIFY(IniInfo::EraseSection(f, "支付方式"));
+    QVERIFY(!IniInfo::SectionExists(f, "支付方式"));
+    QCOMPARE(IniInfo::ReadString(f, "币别", "人民币", "x"), QString());
+}
+
+void TestIniInfo::homeFromEnvironment() {
+    QTemporaryDir dir;
+    IniInfo::SetHome(QString());
+    qputenv("VNDESK_HOME", QFile::encodeName(dir.path()));
+    QCOMPARE(IniInfo::AppPath(), dir.path() + "/");
+    qunsetenv("VNDESK_HOME");
+    QCOMPARE(IniInfo::AppPath(), QCoreApplication::applicationDirPath() + "/");
+}
+
+void TestIniInfo::softDataPrefix() {
+    TestHome home;
+    QCOMPARE(SysInfo::Soft_Data(), QString());
+    IniInfo::WriteString(IniInfo::ConfigIni(), "OtherSet", "SOFT_DATA", "HQ_");
+    QCOMPARE(SysInfo::Soft_Data(), QString("HQ_"));
+    QVERIFY(!SysInfo::GetNowComputerName().isEmpty());
+}
+
+QTEST_MAIN(TestIniInfo)
+#include "tst_iniinfo.moc"
