@@ -1,0 +1,70 @@
+#include "SqlDialect.h"
+#include "SqlValue.h"
+
+QString SqlDialect::name() const {
+    return m_engine == PostgreSQL ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
+}
+
+bool SqlDialect::engineFromName(const QString& name, Engine* engine) {
+    const QString n = name.trimmed().toLower();
+    if (n == QLatin1String("sqlite"))
+        *engine = SQLite;
+    else if (n == QLatin1String("postgresql") || n == QLatin1String("postgres"))
+        *engine = PostgreSQL;
+    else
+        return false;
+    return true;
+}
+
+QString SqlDialect::driver() const {
+    return m_engine == PostgreSQL ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
+}
+
+QString SqlDialect::dateLiteral(const QDateTime& value) const {
+    return SqlValue::Date(value.date());
+}
+
+QString SqlDialect::dateTimeLiteral(const QDateTime& value) const {
+    if (value.time() == QTime(0, 0, 0))
+        return SqlValue::Date(value.date());
+    return SqlValue::DateTime(value);
+}
+
+QString SqlDialect::serverTimeSql() const {
+    return m_engine == PostgreSQL ? QStringLiteral("select localtimestamp(0) as NowTime")
+                                  : QStringLiteral("select datetime('now','localtime') as NowTime");
+}
+
+QString SqlDialect::beginSql() const {
+    return m_engine == PostgreSQL ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
+}
+
+QString SqlDialect::forUpdate() const {
+    return m_engine == PostgreSQL ? QStringLiteral(" for update") : QString();
+}
+
+QString SqlDialect::equalsIgnoreCase(const QString& expr, const QString& sqlValue) const {
+    return "lower(" + expr + ")=lower(" + sqlValue + ")";
+}
+
+QString SqlDialect::likeIgnoreCase(const QString& expr, const QString& sqlPattern) const {
+    return "lower(" + castText(expr) + ") like lower(" + sqlPattern + ") escape '\\'";
+}
+
+QStringList SqlDialect::createTempView(const QString& name, const QString& select) const {
+    if (m_engine == PostgreSQL)
+        return {"drop view if exists pg_temp." + name, "create temp view " + name + " as " + select};
+    return {"drop view if exists temp." + name, "create temp view " + name + " as " + select};
+}
+
+QString SqlDialect::castText(const QString& expr) const {
+    return m_engine == PostgreSQL ? "cast(" + expr + " as text)" : expr;
+}
+
+QString SqlDialect::listTablesSql() const {
+    if (m_engine == PostgreSQL)
+        return QStringLiteral("select table_name as name from information_schema.tables "
+                              "where table_schema=current_schema() order by table_name");
+    return QStringLiteral("select name from sqlite_master where type in ('table','view') "
+                          "and name not like 'sqlite_%' order by name");
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include "VnDbExport.h"
+#include <QDateTime>
+#include <QString>
+
+// Everything that differs between the two engines lives here; no caller
+// tests the engine itself.
+class VNDB_EXPORT SqlDialect {
+public:
+    enum Engine { SQLite, PostgreSQL };
+    explicit SqlDialect(Engine engine = SQLite) : m_engine(engine) {}
+
+    Engine engine() const { return m_engine; }
+    // The "DBMS Name" of the connection: "SQLite" or "PostgreSQL".
+    QString name() const;
+    static bool engineFromName(const QString& name, Engine* engine);
+    // Qt Sql driver name.
+    QString driver() const;
+
+    // Date literals, quoted with "'" on both engines.
+    QString dateLiteral(const QDateTime& value) const;
+    QString dateTimeLiteral(const QDateTime& value) const;
+    QString serverTimeSql() const;
+    // Starts a write transaction that holds the write lock from its first statement.
+    QString beginSql() const;
+    // Appended to a SELECT that must lock the rows it reads (empty on SQLite,
+    // whose write transaction already excludes other writers).
+    QString forUpdate() const;
+    // Equality / LIKE that ignores letter case, the same way on both engines.
+    QString equalsIgnoreCase(const QString& expr, const QString& sqlValue) const;
+    QString likeIgnoreCase(const QString& expr, const QString& sqlPattern) const;
+    // Statements that (re)create a temporary view for this connection.
+    QStringList createTempView(const QString& name, const QString& select) const;
+    // Expression casting a column to text (for LIKE on numbers and dates).
+    QString castText(const QString& expr) const;
+    // Statement listing the user tables of the database, one column "name".
+    QString listTablesSql() const;
+
+private:
+    Engine m_engine;
+};

@@ -1,0 +1,122 @@
+#pragma once
+#include "DbConnectionInfo.h"
+#include "DbError.h"
+#include "SqlDialect.h"
+#include "VnDbExport.h"
+#include "VnQuery.h"
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariantList>
+
+class QWidget;
+
+// The one database connection of the program and the service through which
+// every part reads and writes the database.
+//
+// Reading results: GetSerData leaves its result in AdoQrTool(), read at once
+// with First/Next/Eof/FieldByName; a caller that needs its result to outlive
+// the next call uses its own TVnQuery with SelectTable or Query.
+// Writing: statements that carry values use bound parameters (Exec/Query) or
+// SqlValue::Quoted; several statements go inside one TDbTransaction.
+class VNDB_EXPORT TDBAction {
+public:
+    TDBAction();
+    ~TDBAction();
+    TDBAction(const TDBAction&) = delete;
+    TDBAction& operator=(const TDBAction&) = delete;
+
+    // Opens the connection stored in Config.ini ("VNCONSET"); false on any failure.
+    bool TestConnect();
+    bool Open(const DbConnectionInfo& info, QString* error = nullptr);
+    void Close();
+    bool IsOpen() const;
+    const DbConnectionInfo& ConnectionInfo() const { return m_info; }
+    const SqlDialect& Dialect() const { return m_dialect; }
+    // "DBMS Name": "SQLite" or "PostgreSQL".
+    QString DbmsName() const { return m_dialect.name(); }
+    QSqlDatabase Database() const;
+
+    TVnQuery& AdoQrTool() { return m_adoQrTool; }
+
+    // Replaces "$SOFT_DATA." (any letter case) by the table prefix.
+    static QString ApplyPrefix(const QString& sql);
+    static QString Prefix();
+
+    // Runs a statement that returns no rows; throws TDbError on failure.
+    int ExecuteSQL(const QString& sql);
+    // With useTransaction: inside its own transaction; on failure shows
+    // "对不起,数据保存失败!\n" + statement, rolls back and yields -1.
+    int ExecuteSQL(const QString& sql, bool useTransaction);
+    // Opens the caller's query; false (with a message) on failure.
+    bool SelectTable(const QString& sql, TVnQuery* query);
+    // Opens the shared result set AdoQrTool; it is cleared on any failure and a
+    // failed statement throws TDbError after one reconnect-and-retry.
+    void GetSerData(const QString& sql);
+
+    // Bound-parameter forms used by services; they throw TDbError.
+    int Exec(const QString& sql, const QVariantList& params = {});
+    void Query(const QString& sql, const QVariantList& params, TVnQuery& out);
+    TVnField ScalarQuery(const QString& sql, const QVariantList& params = {});
+
+    QString GetTbId(const QString& table, const QString& idColumn);
+    void CheckAllIdData();
+    bool CheckSameValue(const QString& table, const QString& field, const QString& value);
+    bool CheckTbHaveData(const QString& table, const QString& field, const QString& value);
+    QString GetFileValue(const QString& table, const QString& field, const QString& condition);
+    QStringList GetDbFileValueToItems(const QString& table, const QString& field, const QString& condition);
+    QDateTime GetServerTime();
+    QString FormatDate(const QDateTime& value) const;
+    QString FormatDate(const QDate& value) const { return FormatDate(QDateTime(value, QTime(0, 0))); }
+    QString FormatDateTime(const QDateTime& value) const;
+
+    // Stores a file and its extension ("Extension" column) in one row.
+    bool SendFileToDatabase(const QString& fileName, const QString& blobColumn, const QString& table,
+                            const QString& keyColumn, const QVariant& keyValue);
+    // Writes the blob of the query's current row to a file; false when empty.
+    bool LoadFileFromDatabase(const TVnQuery& data, const QString& blobColumn, const QString& fileName);
+    void ExceptionHandle();
+
+    // The report library, loaded by absolute path for each call; -1 when the
+    // library or its export is missing.
+    int RunPrnDll(TVnQuery* data, const QString& reportName);
+    int RunPrnDll_NoForm(TVnQuery* data, const QString& reportName, bool preview);
+    int RunTjbbDll(const QString& reportName);
+
+    // Transactions (used through TDbTransaction); nested levels are savepoints.
+    void BeginTransaction();
+    void CommitTransaction();
+    void RollbackTransaction();
+    bool InTransaction() const { return m_depth > 0; }
+
+private:
+    bool ensureOpen();
+    bool reconnect();
+    QSqlQuery prepared(const QString& sql, const QVariantList& params, QString* error);
+    void runStatement(const QString& sql, const QVariantList& params, TVnQuery* out, int* affected);
+    void writeStatementLog(const QString& sql);
+    bool tryUnderSavepoint(const QString& sql, const QVariantList& params);
+
+    QString m_connectionName;
+    DbConnectionInfo m_info;
+    SqlDialect m_dialect;
+    TVnQuery m_adoQrTool;
+    int m_depth = 0;
+    int m_savepointSeq = 0;
+};
+
+// The program's one connection, created before login.
+extern VNDB_EXPORT TDBAction* CurDBAction;
+
+// Commits at commit(), rolls back when left without it (an exception or an
+// early return). Inside another transaction it is a savepoint.
+class VNDB_EXPORT TDbTransaction {
+public:
+    explicit TDbTransaction(TDBAction* db = CurDBAction);
+    ~TDbTransaction();
+    void commit();
+
+private:
+    TDBAction* m_db;
+    bool m_done = false;
+};
