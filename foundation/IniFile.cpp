@@ -26,7 +26,9 @@ QString stripQuotes(const QString& v) {
     return v;
 }
 
-bool isSectionHeader(const QString& trimmed) { return trimmed.startsWith('[') && trimmed.endsWith(']'); }
+bool isSectionHeader(const QString& trimmed) {
+    return trimmed.startsWith('[') && trimmed.endsWith(']');
+}
 
 } // namespace
 
@@ -137,7 +139,8 @@ bool IniFile::eraseSection(const QString& sectionName) {
     for (const auto& l : m_lines) {
         const QString t = l.trimmed();
         if (isSectionHeader(t))
-            inside = t.mid(1, t.size() - 2).trimmed().compare(sectionName.trimmed(), Qt::CaseInsensitive) == 0;
+            inside =
+                t.mid(1, t.size() - 2).trimmed().compare(sectionName.trimmed(), Qt::CaseInsensitive) == 0;
         if (inside) {
             erased = true;
             continue;
@@ -158,7 +161,8 @@ bool IniFile::deleteKey(const QString& sectionName, const QString& key) {
     for (int i = 0; i < m_lines.size(); ++i) {
         const QString t = m_lines[i].trimmed();
         if (isSectionHeader(t)) {
-            inside = t.mid(1, t.size() - 2).trimmed().compare(sectionName.trimmed(), Qt::CaseInsensitive) == 0;
+            inside =
+                t.mid(1, t.size() - 2).trimmed().compare(sectionName.trimmed(), Qt::CaseInsensitive) == 0;
             continue;
         }
         const int eq = t.indexOf('=');

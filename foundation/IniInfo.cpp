@@ -52,15 +52,31 @@ QString IniInfo::AppPath() {
     return withSlash(QDir::currentPath());
 }
 
-void IniInfo::SetHome(const QString& dir) { g_home = dir.isEmpty() ? QString() : withSlash(QDir(dir).absolutePath()); }
+void IniInfo::SetHome(const QString& dir) {
+    g_home = dir.isEmpty() ? QString() : withSlash(QDir(dir).absolutePath());
+}
 
-QString IniInfo::ConfigPath() { return AppPath() + "Config/"; }
-QString IniInfo::ConfigIni() { return ConfigPath() + "Config.ini"; }
-QString IniInfo::EntityParamsIni() { return ConfigPath() + "EntityParams.ini"; }
-QString IniInfo::MainIni() { return ConfigPath() + "SYS_HQ.ini"; }
-QString IniInfo::OptionListIni() { return ConfigPath() + "OptionList.ini"; }
-QString IniInfo::SearchIni() { return ConfigPath() + "Search.ini"; }
-QString IniInfo::SysPath() { return AppPath() + "Sys/"; }
+QString IniInfo::ConfigPath() {
+    return AppPath() + "Config/";
+}
+QString IniInfo::ConfigIni() {
+    return ConfigPath() + "Config.ini";
+}
+QString IniInfo::EntityParamsIni() {
+    return ConfigPath() + "EntityParams.ini";
+}
+QString IniInfo::MainIni() {
+    return ConfigPath() + "SYS_HQ.ini";
+}
+QString IniInfo::OptionListIni() {
+    return ConfigPath() + "OptionList.ini";
+}
+QString IniInfo::SearchIni() {
+    return ConfigPath() + "Search.ini";
+}
+QString IniInfo::SysPath() {
+    return AppPath() + "Sys/";
+}
 
 QString IniInfo::ReadString(const QString& fIniFile, const QString& sSection, const QString& sIndent,
                             const QString& sDefault) {
@@ -101,9 +117,12 @@ QList<QPair<QString, QString>> IniInfo::ReadSectionValues(const QString& fIniFil
     return values;
 }
 
-QStringList IniInfo::ReadSections(const QString& fIniFile) { return IniFile::load(fIniFile).sectionNames(); }
+QStringList IniInfo::ReadSections(const QString& fIniFile) {
+    return IniFile::load(fIniFile).sectionNames();
+}
 
-int IniInfo::ReadInteger(const QString& fIniFile, const QString& sSection, const QString& sIdent, int nDefault) {
+int IniInfo::ReadInteger(const QString& fIniFile, const QString& sSection, const QString& sIdent,
+                         int nDefault) {
     bool ok = false;
     const int v = ReadString(fIniFile, sSection, sIdent).trimmed().toInt(&ok);
     return ok ? v : nDefault;
@@ -125,6 +144,10 @@ bool IniInfo::SectionExists(const QString& fIniFile, const QString& sSection) {
     return IniFile::load(fIniFile).section(sSection) != nullptr;
 }
 
-QString SysInfo::Soft_Data() { return IniInfo::ReadString(IniInfo::ConfigIni(), "OtherSet", "SOFT_DATA", QString()); }
+QString SysInfo::Soft_Data() {
+    return IniInfo::ReadString(IniInfo::ConfigIni(), "OtherSet", "SOFT_DATA", QString());
+}
 
-QString SysInfo::GetNowComputerName() { return QHostInfo::localHostName(); }
+QString SysInfo::GetNowComputerName() {
+    return QHostInfo::localHostName();
+}

@@ -36,7 +36,8 @@ public:
     static QList<QPair<QString, QString>> ReadSectionValues(const QString& fIniFile, const QString& sSection);
     static QStringList ReadSections(const QString& fIniFile);
     // Empty or non-numeric values read as the default.
-    static int ReadInteger(const QString& fIniFile, const QString& sSection, const QString& sIdent, int nDefault);
+    static int ReadInteger(const QString& fIniFile, const QString& sSection, const QString& sIdent,
+                           int nDefault);
     static bool EraseSection(const QString& fIniFile, const QString& sSection);
     static bool DeleteKey(const QString& fIniFile, const QString& sSection, const QString& sIdent);
     static bool SectionExists(const QString& fIniFile, const QString& sSection);

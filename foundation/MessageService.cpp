@@ -23,13 +23,21 @@ QPointer<QWidget> g_parent;
 
 } // namespace
 
-MessageService& MessageService::current() { return g_current ? *g_current : g_fallback; }
+MessageService& MessageService::current() {
+    return g_current ? *g_current : g_fallback;
+}
 
-void MessageService::install(MessageService* service) { g_current = service; }
+void MessageService::install(MessageService* service) {
+    g_current = service;
+}
 
-void MessageService::setParentWindow(QWidget* parent) { g_parent = parent; }
+void MessageService::setParentWindow(QWidget* parent) {
+    g_parent = parent;
+}
 
-QWidget* MessageService::parentWindow() { return g_parent.data(); }
+QWidget* MessageService::parentWindow() {
+    return g_parent.data();
+}
 
 namespace Msg {
 void info(const QString& text, const QString& caption) {
@@ -44,5 +52,7 @@ void error(const QString& text, const QString& caption) {
 void plain(const QString& text, const QString& caption) {
     MessageService::current().show(text, caption, MsgIcon::None);
 }
-bool ask(const QString& text, const QString& caption) { return MessageService::current().ask(text, caption); }
+bool ask(const QString& text, const QString& caption) {
+    return MessageService::current().ask(text, caption);
+}
 } // namespace Msg
