@@ -1,0 +1,44 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+class TDBAction;
+
+// Exit codes of every command.
+enum AdminExit { ExitDone = 0, ExitRefused = 1, ExitUsage = 2, ExitFailed = 3 };
+
+// What a command gets: its own arguments, the --user given, and the
+// database once opened.
+class AdminContext {
+public:
+    QStringList args;
+    QString user;
+    QTextStream out{stdout};
+    QTextStream err{stderr};
+
+    // Opens the installation's database (Config.ini); prints the error.
+    bool openDatabase();
+    TDBAction* db() const;
+    // Logs --user in (password from VNDESK_PASSWORD, else asked on the
+    // terminal) and checks that the user holds `right` (empty: any user).
+    // Prints the message and returns the exit code to use when refused.
+    AdminExit login(const QString& right);
+    int fail(AdminExit code, const QString& message);
+};
+
+using AdminCommandFn = int (*)(AdminContext&);
+
+struct AdminCommand {
+    QString name;
+    QString usage;   // shown by --help
+    AdminCommandFn run;
+};
+
+// Registers a command at start-up; a command file holds one static
+// instance per command.
+class AdminCommandRegistrar {
+public:
+    AdminCommandRegistrar(const QString& name, const QString& usage, AdminCommandFn run);
+    static const QList<AdminCommand>& all();
+};

@@ -1,0 +1,66 @@
+// vnadmin: administration of a VnDesk installation from the shell.
+#include "AdminCommand.h"
+#include "IniInfo.h"
+#include "MessageService.h"
+#include <QCoreApplication>
+
+namespace {
+
+void printHelp(QTextStream& out) {
+    out << "用法: vnadmin [--home 目录] [--user 用户] 命令 [参数...]\n\n命令:\n";
+    for (const AdminCommand& c : AdminCommandRegistrar::all())
+        out << "  " << c.usage << "\n";
+    out << "\n退出码: 0 完成, 1 被系统规则拒绝, 2 用法错误, 3 数据库或文件错误\n"
+           "口令取自环境变量 VNDESK_PASSWORD，否则在终端询问。\n";
+}
+
+// Messages of the services go to stderr: there is no window here.
+class ConsoleMessageService : public MessageService {
+public:
+    void show(const QString& text, const QString& caption, MsgIcon) override {
+        QTextStream(stderr) << (caption.isEmpty() ? QString() : caption + ": ") << text << Qt::endl;
+    }
+    bool ask(const QString& text, const QString& caption) override {
+        QTextStream(stderr) << caption << ": " << text << " (否)" << Qt::endl;
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ConsoleMessageService console;
+    MessageService::install(&console);
+    AdminContext ctx;
+    QStringList args = app.arguments().mid(1);
+    while (!args.isEmpty() && args.first().startsWith("--")) {
+        const QString opt = args.takeFirst();
+        if (opt == "--help" || opt == "-h") {
+            printHelp(ctx.out);
+            return ExitDone;
+        }
+        if ((opt == "--home" || opt == "--user") && args.isEmpty())
+            return ctx.fail(ExitUsage, "选项 " + opt + " 缺少参数");
+        if (opt == "--home")
+            IniInfo::SetHome(args.takeFirst());
+        else if (opt == "--user")
+            ctx.user = args.takeFirst();
+        else
+            return ctx.fail(ExitUsage, "未知选项: " + opt);
+    }
+    if (args.isEmpty()) {
+        printHelp(ctx.err);
+        return ExitUsage;
+    }
+    const QString name = args.takeFirst();
+    for (const AdminCommand& c : AdminCommandRegistrar::all()) {
+        if (c.name == name) {
+            ctx.args = args;
+            const int code = c.run(ctx);
+            MessageService::install(nullptr);
+            return code;
+        }
+    }
+    return ctx.fail(ExitUsage, "未知命令: " + name + "（vnadmin --help 列出全部命令）");
+}
