@@ -1,0 +1,592 @@
+-- Schema for PostgreSQL. Keep in step with ../sqlite/schema.sql (same tables, columns, indexes and views).
+-- Rules: schema/README.md. Identifiers stay unquoted; keys are filled by the program from APP_SysId.
+
+-- ---------------------------------------------------------------- framework tables
+
+-- APP_User: users; built-in users have negative ids
+create table APP_User (
+    User_Id integer not null primary key,
+    UserName varchar(50),
+    TureName varchar(50),
+    UserPassword varchar(255),
+    RoleId_User integer,
+    ImeName varchar(100),
+    MySkinId integer default 3,
+    DepartmentId_User integer default 0,
+    UserOrder integer default 0,
+    uRemakr text
+);
+
+-- APP_Role: roles; built-in roles have negative ids
+create table APP_Role (
+    ROLE_ID integer not null primary key,
+    ROLE_NAME varchar(50),
+    RoleOrder integer default 0,
+    REMARK text,
+    SYS_FLAG varchar(20)
+);
+
+-- APP_SysRight: rights; Right_Flag is the name CheckHaveRight tests
+create table APP_SysRight (
+    Right_Id integer not null primary key,
+    RightSysFlag varchar(20),
+    RightType varchar(100),
+    RightName varchar(100),
+    Right_Flag varchar(100)
+);
+
+-- APP_Role_Right: rights granted to roles
+create table APP_Role_Right (
+    ROLE_RIGHTID integer not null primary key,
+    ROLEID integer,
+    RIGHTID integer
+);
+
+-- APP_SysParameter: navigation (ItemType 0) and statistics (ItemType 1) catalogue; groups have ItemSection NULL
+create table APP_SysParameter (
+    pId integer not null primary key,
+    iXh integer default 0,
+    ItemType integer default 0,
+    ItemName varchar(50),
+    ItemSection varchar(50),
+    ItemValue varchar(50),
+    UseFlag integer default 1
+);
+
+-- APP_SysParameter_Role: catalogue items granted to roles
+create table APP_SysParameter_Role (
+    prId integer not null primary key,
+    RoleId integer,
+    pId integer
+);
+
+-- APP_SysLog: operation log
+create table APP_SysLog (
+    Log_Id integer not null primary key,
+    LogUser varchar(50),
+    LogTime timestamp(0),
+    LogType varchar(100),
+    LogRemark text
+);
+
+-- APP_OptionList: option lists (one section of Config/OptionList.ini each)
+create table APP_OptionList (
+    OptionList_ID integer not null primary key,
+    OptionList_Name varchar(50),
+    OptionList_Desc varchar(200),
+    OptionList_Group varchar(50),
+    OptionList_Level varchar(20)
+);
+
+-- APP_OptionItem: items of option lists; OptionItem_Value '默认' marks the default
+create table APP_OptionItem (
+    OptionItem_ID integer not null primary key,
+    OptionList_ID integer,
+    OptionItem_Name varchar(100),
+    OptionItem_Value varchar(50),
+    OptionItem_Order integer default 0
+);
+
+-- APP_PuFlag: named parameters: company data, switches, parameter values
+create table APP_PuFlag (
+    Sys_PuFlag_Id integer not null primary key,
+    PuFlag varchar(50),
+    PuValue varchar(50),
+    CanEdit integer default 0,
+    Fz_Flag varchar(50),
+    Sm_PuFlag varchar(200)
+);
+
+-- APP_SoftAbout: the system's name; the row with Zx_Flag 0 is current
+create table APP_SoftAbout (
+    SoftName varchar(100),
+    SoftFlag varchar(30),
+    Zx_Flag integer default 0
+);
+
+-- APP_SysId: id counters (GetTbId); never filled by the shipped SQL
+create table APP_SysId (
+    IDTable varchar(100),
+    IdName varchar(100),
+    IDValue integer default 0
+);
+
+-- APP_SqlLog: statement log (SQL_LOG=Y)
+create table APP_SqlLog (
+    LogTime timestamp(0),
+    LogSql text
+);
+
+-- APP_Numbering: document numbering rules
+create table APP_Numbering (
+    Numbering_ID integer not null primary key,
+    Numbering_Flag varchar(50),
+    Numbering_Name varchar(50),
+    Numbering_Desc varchar(200),
+    Numbering_Valid integer default 1,
+    Numbering_Prefix varchar(20),
+    Numbering_Postfix varchar(20),
+    DateFormatString varchar(30),
+    Numbering_Cycle integer default 0,
+    LastNumber integer default 0,
+    NumberLength integer default 3,
+    Patchery integer default 1,
+    ResetDate timestamp(0),
+    LastDate timestamp(0)
+);
+
+-- APP_CommonWord: common words
+create table APP_CommonWord (
+    CommonWord_ID integer not null primary key,
+    CommonWord_Type varchar(50),
+    CommonWord varchar(255),
+    CommonWord_Order integer default 0
+);
+
+-- APP_SoftUpDate: update records; UdComputerId lists the workstations that applied an update
+create table APP_SoftUpDate (
+    SoftUpDate_Id integer not null primary key,
+    UdType varchar(50),
+    UdItem varchar(50),
+    UdItemValue varchar(255),
+    UdDateTime timestamp(0),
+    UdComputerName varchar(100),
+    UdComputerId text
+);
+
+-- App_Tips: reminder entries; always named without the table prefix
+create table App_Tips (
+    TipsId integer not null primary key,
+    ViewFlag integer default 0,
+    TipsType varchar(50),
+    TipsNr text,
+    TimeFlag double precision,
+    ShowTime timestamp(0)
+);
+
+-- ---------------------------------------------------------------- trade tables
+
+-- Jb_Goods: goods; GoodsType 0 raw material, 1 finished product, 2 agency goods
+create table Jb_Goods (
+    Goods_Id integer not null primary key,
+    TypeId_Goods integer default 0,
+    GoodsType integer default 0,
+    GoodsNo varchar(50),
+    GoodsName varchar(50),
+    GoodsName_E varchar(100),
+    Depart varchar(100),
+    Unit varchar(20),
+    Unit2 varchar(10),
+    Unit2_Num double precision default 0,
+    LastIn_Price double precision default 0,
+    LastSa_Price double precision default 0,
+    Unit2_Price double precision default 0,
+    Bot_Num double precision default 0,
+    Top_Num double precision default 0,
+    Remark_Goods text,
+    DefaultClient varchar(100),
+    UseFlag integer default 1,
+    G_Length double precision default 0,
+    G_Width double precision default 0,
+    G_Height double precision default 0
+);
+
+-- Jb_GoodsType: goods type tree; roots (ParentId 0) carry the category flag in TypeFlag
+create table Jb_GoodsType (
+    MeId integer not null primary key,
+    ParentId integer default 0,
+    TypeName varchar(50),
+    Remark text,
+    OrdNo integer default 1,
+    TypeFlag varchar(50),
+    ObjNoFlag varchar(20),
+    ObjLastNo integer default 0
+);
+
+-- Jb_GoodsBom: bills of materials; UseNum is in the raw material's second unit per product
+create table Jb_GoodsBom (
+    gBom_Id integer not null primary key,
+    GoodsId_Cp_Bom integer,
+    GoodsId_Yl_Bom integer,
+    UseNum double precision,
+    BomRemark text
+);
+
+-- Jb_Goods_SaPrice: quantity-band sales prices
+create table Jb_Goods_SaPrice (
+    GoodsSaPirce_Id integer not null primary key,
+    GoodsId_SaPrice integer,
+    SaNum_Min double precision,
+    SaNum_Max double precision,
+    SaPrice double precision
+);
+
+-- Jb_Goods_PriceChange: price history
+create table Jb_Goods_PriceChange (
+    PriceChange_Id integer not null primary key,
+    GoodsId_PriceChange integer,
+    InPrice double precision,
+    SaPrice double precision,
+    Unit2Price double precision,
+    ChangeDate timestamp(0),
+    ChangeJbr varchar(20),
+    PcRemark varchar(200)
+);
+
+-- Jb_OleData: file attachments, one per ObjType and ObjId; Extension is written with the file
+create table Jb_OleData (
+    OleData_Id integer not null primary key,
+    ObjType varchar(50),
+    ObjId integer,
+    PicOle bytea,
+    Extension varchar(20)
+);
+
+-- Jb_Client: customers (ClientType 0) and suppliers (ClientType 1)
+create table Jb_Client (
+    Client_Id integer not null primary key,
+    ClientType integer default 0,
+    ClientNo varchar(50),
+    ClientName varchar(100),
+    SortName varchar(100),
+    Address text,
+    PostCode varchar(20),
+    TelNo varchar(50),
+    Fax_NO varchar(50),
+    Persion varchar(50),
+    Per_TelNo varchar(50),
+    EMail varchar(100),
+    Bank varchar(100),
+    AccNo varchar(50),
+    Regional varchar(50),
+    Area varchar(50),
+    cType varchar(50),
+    PayType_Default varchar(50),
+    SendAddr text,
+    PostCode_Send varchar(20),
+    cRemark text
+);
+
+-- Jb_Staff: staff
+create table Jb_Staff (
+    Staff_Id integer not null primary key,
+    ZgNo varchar(50),
+    Department varchar(50),
+    ZgName varchar(50),
+    ZgName_E varchar(100),
+    Xb varchar(10),
+    Sfzhm varchar(30),
+    Cs_Date varchar(20),
+    Lxdz varchar(200),
+    PostCode varchar(20),
+    Lxdh varchar(50),
+    Zw varchar(50),
+    Work_Date varchar(20),
+    Jbgz double precision default 0,
+    AccountNo varchar(50),
+    ResidencePermit varchar(50),
+    ValidUntil varchar(20),
+    NiNumber varchar(50),
+    ZgRemark text,
+    UseSate integer default 1
+);
+
+-- Jb_Posi: warehouses
+create table Jb_Posi (
+    Posi_Id integer not null primary key,
+    PosiNo varchar(50),
+    PosiName varchar(50),
+    pTelNo varchar(50),
+    pFzr varchar(50),
+    Remark_Staff text
+);
+
+-- Jb_Wages: wages (a Jb_ name keeps it out of the business-data initialisation)
+create table Jb_Wages (
+    Wages_Id integer not null primary key,
+    SatffId_Wages integer,
+    Work_Date timestamp(0),
+    Time_B varchar(20),
+    Time_E varchar(20),
+    Xx_Hour double precision default 1,
+    Hr_Num double precision default 0,
+    Gz_Hr double precision default 0,
+    Jj_Num double precision default 0,
+    Gz_Jj double precision default 0.3,
+    Jbgz double precision default 0,
+    Tcgz double precision default 0,
+    Operation varchar(50),
+    Remark_Wages text
+);
+
+-- Yw_InHead: purchases (Yw_Type 0 raw, 2 agency) and production receipts (Yw_Type 1, ClientId -1)
+create table Yw_InHead (
+    InHead_ID integer not null primary key,
+    In_AutoNum varchar(50),
+    In_Date timestamp(0),
+    Yw_Type integer default 0,
+    ClientId integer,
+    PosiId_In integer,
+    Operation varchar(50),
+    PayType varchar(50),
+    FpNo varchar(50),
+    Bz_InHead text,
+    InFlag integer default 0,
+    Shr varchar(50),
+    sh_date timestamp(0)
+);
+
+-- Yw_InDetail: lines of Yw_InHead (key first, head link second: cached line datasets rely on it)
+create table Yw_InDetail (
+    InDetail_Id integer not null primary key,
+    InMain_Id integer,
+    GoodsId_In integer,
+    InPc varchar(20),
+    Yx_date timestamp(0),
+    InNum double precision,
+    In_Price double precision,
+    Posi varchar(10),
+    ReMark varchar(100)
+);
+
+-- Yw_SaHead: sales documents
+create table Yw_SaHead (
+    SaHead_Id integer not null primary key,
+    Sa_AutoNum varchar(50),
+    Sa_Date timestamp(0),
+    Send_Date timestamp(0),
+    ClientId integer,
+    PosiId_Sa integer,
+    Yw_Type integer default 0,
+    Operation varchar(50),
+    PayType varchar(50),
+    FpNo varchar(50),
+    Bz_SaHead text,
+    Currency_Code varchar(10) default '￡',
+    Exchange_Rate double precision default 1,
+    PayDate_Num double precision default 0,
+    DisCount double precision default 1,
+    SaFlag integer default 0,
+    Shr varchar(50),
+    sh_date timestamp(0),
+    Price_Ys double precision default 0,
+    SkFlag integer default 0,
+    SkFs varchar(50),
+    Sk_Date timestamp(0)
+);
+
+-- Yw_SaDetail: sales lines
+create table Yw_SaDetail (
+    SaDetail_Id integer not null primary key,
+    SaMain_Id integer,
+    GoodsId_Sa integer,
+    SaPc varchar(20),
+    SaNum double precision,
+    Sa_Price double precision,
+    Sa_Price_Kd double precision,
+    DisCount_Detail double precision default 1,
+    TIn_Price double precision default 0,
+    ReMark varchar(100)
+);
+
+-- Yw_DbMain: transfers between warehouses
+create table Yw_DbMain (
+    DbMain_ID integer not null primary key,
+    Db_AutoNo varchar(50),
+    Db_Date timestamp(0),
+    PosiId_Out integer,
+    PosiId_In integer,
+    Yw_Type integer default 0,
+    Operation varchar(50),
+    Remark_Db text,
+    DbState integer default 0,
+    Shr varchar(50),
+    sh_date timestamp(0)
+);
+
+-- Yw_DbDetail: transfer lines
+create table Yw_DbDetail (
+    DbDetail_Id integer not null primary key,
+    DbMainId_Detail integer,
+    GoodsId_Db integer,
+    GoodsPc_Db varchar(30),
+    DbNum double precision,
+    ReMark_DbDetail varchar(100)
+);
+
+-- Yw_ScPlanHead: production plans (no approval; ScFlag stays 0)
+create table Yw_ScPlanHead (
+    ScHead_ID integer not null primary key,
+    Sc_AutoNum varchar(50),
+    Sc_Date timestamp(0),
+    Operation varchar(50),
+    Bz_ScHead text,
+    ScFlag integer default 0
+);
+
+-- Yw_ScPlanDetail: production plan lines
+create table Yw_ScPlanDetail (
+    ScDetail_Id integer not null primary key,
+    ScMain_Id integer,
+    GoodsId_Sc integer,
+    ScPc varchar(20),
+    ScNum double precision,
+    ReMark varchar(100)
+);
+
+-- Yw_KcData: stock ledger: one row per goods, warehouse and batch; ascending key = arrival order
+create table Yw_KcData (
+    KcData_Id integer not null primary key,
+    GoodsId_Kc integer,
+    PosiId_Kc integer,
+    Pc varchar(50) not null default '',
+    KcNum double precision default 0,
+    KcInPrice double precision
+);
+
+-- Yw_KcData_Change: allocations: 'SA' sales line takes stock, 'SC' production line consumes raw material
+create table Yw_KcData_Change (
+    KcChangeId integer not null primary key,
+    ObjType varchar(10),
+    ObjId integer,
+    KcId_Change integer,
+    UseNum double precision,
+    KcPc_Change varchar(50)
+);
+
+-- ---------------------------------------------------------------- indexes
+-- Unique indexes make concurrent id draws, numbering rules, rights and ledger batches fail loudly.
+
+create unique index ux_app_sysid on APP_SysId (IDTable, IdName);
+create unique index ux_app_numbering on APP_Numbering (Numbering_Flag);
+create unique index ux_app_sysright on APP_SysRight (Right_Flag);
+create unique index ux_yw_kcdata on Yw_KcData (GoodsId_Kc, PosiId_Kc, Pc);
+
+-- Lookups of the ledger, the document lines, rights and catalogue.
+create index ix_app_user_name on APP_User (UserName);
+create index ix_app_user_role on APP_User (RoleId_User);
+create index ix_app_sysright_type on APP_SysRight (RightType);
+create index ix_app_role_right_role on APP_Role_Right (ROLEID);
+create index ix_app_role_right_right on APP_Role_Right (RIGHTID);
+create index ix_app_sysparameter_section on APP_SysParameter (ItemType, ItemSection);
+create index ix_app_sysparameter_role_role on APP_SysParameter_Role (RoleId);
+create index ix_app_syslog_time on APP_SysLog (LogTime);
+create index ix_app_optionitem_list on APP_OptionItem (OptionList_ID);
+create index ix_app_puflag_group on APP_PuFlag (Fz_Flag);
+create index ix_app_commonword_type on APP_CommonWord (CommonWord_Type);
+create index ix_app_softupdate_item on APP_SoftUpDate (UdItem);
+create index ix_jb_goods_type on Jb_Goods (TypeId_Goods);
+create index ix_jb_goods_no on Jb_Goods (GoodsNo);
+create index ix_jb_goodstype_parent on Jb_GoodsType (ParentId);
+create index ix_jb_goodsbom_product on Jb_GoodsBom (GoodsId_Cp_Bom);
+create index ix_jb_goods_saprice_goods on Jb_Goods_SaPrice (GoodsId_SaPrice);
+create index ix_jb_goods_pricechange_goods on Jb_Goods_PriceChange (GoodsId_PriceChange);
+create index ix_jb_oledata_obj on Jb_OleData (ObjId, ObjType);
+create index ix_jb_client_type on Jb_Client (ClientType);
+create index ix_jb_wages_staff on Jb_Wages (SatffId_Wages);
+create index ix_yw_inhead_client on Yw_InHead (ClientId);
+create index ix_yw_indetail_head on Yw_InDetail (InMain_Id);
+create index ix_yw_indetail_goods on Yw_InDetail (GoodsId_In);
+create index ix_yw_sahead_client on Yw_SaHead (ClientId);
+create index ix_yw_sadetail_head on Yw_SaDetail (SaMain_Id);
+create index ix_yw_sadetail_goods on Yw_SaDetail (GoodsId_Sa);
+create index ix_yw_dbdetail_head on Yw_DbDetail (DbMainId_Detail);
+create index ix_yw_scplandetail_head on Yw_ScPlanDetail (ScMain_Id);
+create index ix_yw_kcdata_posi on Yw_KcData (PosiId_Kc);
+create index ix_yw_kcdata_change_obj on Yw_KcData_Change (ObjType, ObjId);
+create index ix_yw_kcdata_change_kc on Yw_KcData_Change (KcId_Change);
+
+-- ---------------------------------------------------------------- views (identical text in both schema files)
+
+-- Jb_ObjTreeType: the object type tree reads this view; its dialog writes Jb_GoodsType.
+create view Jb_ObjTreeType as
+select MeId, ParentId, TypeName, Remark, OrdNo, TypeFlag, ObjNoFlag, ObjLastNo
+from Jb_GoodsType;
+
+-- V_Yw_SaHead: sales heads with customer, warehouse, totals and state texts.
+-- TYsPrice is the sum of the line amounts, TSsPrice that sum times the head discount (2 decimals).
+create view V_Yw_SaHead as
+select h.SaHead_Id, h.Sa_AutoNum, h.Sa_Date, h.Send_Date, h.ClientId,
+       c.ClientNo, c.ClientName, c.TelNo,
+       h.PosiId_Sa, p.PosiName, h.Yw_Type, h.Operation, h.PayType, h.FpNo, h.Bz_SaHead,
+       h.Currency_Code, h.Exchange_Rate, h.PayDate_Num, h.DisCount,
+       h.SaFlag, h.Shr, h.sh_date, h.Price_Ys, h.SkFlag, h.SkFs, h.Sk_Date,
+       coalesce(t.TNum, 0) as TNum,
+       coalesce(t.TYsPrice, 0) as TYsPrice,
+       cast(round(cast(coalesce(t.TYsPrice, 0) * coalesce(h.DisCount, 1) as numeric), 2) as double precision) as TSsPrice,
+       case when h.SaFlag = 1 then '完成' else '待审核' end as State,
+       case when h.SkFlag = 1 then '已付款' else '未付款' end as SkState
+from Yw_SaHead h
+left join Jb_Client c on c.Client_Id = h.ClientId
+left join Jb_Posi p on p.Posi_Id = h.PosiId_Sa
+left join (select SaMain_Id, sum(SaNum) as TNum,
+                  sum(SaNum * coalesce(DisCount_Detail, 1) * Sa_Price) as TYsPrice
+           from Yw_SaDetail
+           group by SaMain_Id) t on t.SaMain_Id = h.SaHead_Id;
+
+-- V_Yw_SaDetail_Ser: sales lines with their head's warehouse, in line key order.
+create view V_Yw_SaDetail_Ser as
+select d.SaDetail_Id, d.SaMain_Id, d.GoodsId_Sa, coalesce(d.SaPc, '') as SaPc,
+       d.SaNum, d.Sa_Price, d.Sa_Price_Kd, d.DisCount_Detail, d.TIn_Price, d.ReMark,
+       h.PosiId_Sa, h.Sa_AutoNum, h.Sa_Date, h.ClientId, h.SaFlag,
+       g.GoodsNo, g.GoodsName, g.Unit
+from Yw_SaDetail d
+join Yw_SaHead h on h.SaHead_Id = d.SaMain_Id
+left join Jb_Goods g on g.Goods_Id = d.GoodsId_Sa
+order by d.SaDetail_Id;
+
+-- V_Yw_DbData_Detail: transfer lines with their head's warehouses, in line key order.
+create view V_Yw_DbData_Detail as
+select d.DbDetail_Id, d.DbMainId_Detail, d.GoodsId_Db, coalesce(d.GoodsPc_Db, '') as GoodsPc_Db,
+       d.DbNum, d.ReMark_DbDetail,
+       h.PosiId_In, h.PosiId_Out, h.Db_AutoNo, h.Db_Date, h.DbState,
+       g.GoodsNo, g.GoodsName, g.Unit
+from Yw_DbDetail d
+join Yw_DbMain h on h.DbMain_ID = d.DbMainId_Detail
+left join Jb_Goods g on g.Goods_Id = d.GoodsId_Db
+order by d.DbDetail_Id;
+
+-- V_Client_HisData_Main: one row per purchase or sales head of a client.
+-- YwFlag '进货' rows come from Yw_InHead (production receipts carry ClientId -1), '销售' rows from Yw_SaHead.
+create view V_Client_HisData_Main as
+select h.ClientId as Client_Id, h.InHead_ID as MainId, '进货' as YwFlag,
+       case when h.Yw_Type = 2 then '代理产品进货管理' else '原料进货管理' end as YwName,
+       h.In_AutoNum as YwNo, h.In_Date as YwDate, p.PosiName,
+       coalesce(t.TNum, 0) as TNum, coalesce(t.TPrice, 0) as TPrice,
+       case when h.InFlag = 1 then '完成' else '待审核' end as State,
+       h.Operation, h.Bz_InHead as YwRemark
+from Yw_InHead h
+left join Jb_Posi p on p.Posi_Id = h.PosiId_In
+left join (select InMain_Id, sum(InNum) as TNum, sum(InNum * In_Price) as TPrice
+           from Yw_InDetail
+           group by InMain_Id) t on t.InMain_Id = h.InHead_ID
+where h.Yw_Type <> 1
+union all
+select h.ClientId as Client_Id, h.SaHead_Id as MainId, '销售' as YwFlag,
+       '销售管理' as YwName,
+       h.Sa_AutoNum as YwNo, h.Sa_Date as YwDate, p.PosiName,
+       coalesce(t.TNum, 0) as TNum, coalesce(t.TPrice, 0) as TPrice,
+       case when h.SaFlag = 1 then '完成' else '待审核' end as State,
+       h.Operation, h.Bz_SaHead as YwRemark
+from Yw_SaHead h
+left join Jb_Posi p on p.Posi_Id = h.PosiId_Sa
+left join (select SaMain_Id, sum(SaNum) as TNum,
+                  sum(SaNum * coalesce(DisCount_Detail, 1) * Sa_Price) as TPrice
+           from Yw_SaDetail
+           group by SaMain_Id) t on t.SaMain_Id = h.SaHead_Id;
+
+-- V_Client_HisData_Detail: the lines of those documents, found by MainId and YwFlag.
+create view V_Client_HisData_Detail as
+select d.InMain_Id as MainId, '进货' as YwFlag, d.InDetail_Id as DetailId,
+       d.GoodsId_In as GoodsId, g.GoodsNo, g.GoodsName, g.Unit,
+       coalesce(d.InPc, '') as Pc, d.InNum as YwNum, d.In_Price as Dj,
+       d.InNum * d.In_Price as TPrice, d.ReMark
+from Yw_InDetail d
+left join Jb_Goods g on g.Goods_Id = d.GoodsId_In
+union all
+select d.SaMain_Id as MainId, '销售' as YwFlag, d.SaDetail_Id as DetailId,
+       d.GoodsId_Sa as GoodsId, g.GoodsNo, g.GoodsName, g.Unit,
+       coalesce(d.SaPc, '') as Pc, d.SaNum as YwNum, d.Sa_Price as Dj,
+       d.SaNum * coalesce(d.DisCount_Detail, 1) * d.Sa_Price as TPrice, d.ReMark
+from Yw_SaDetail d
+left join Jb_Goods g on g.Goods_Id = d.GoodsId_Sa;
