@@ -143,7 +143,7 @@ void TDBAction::runStatement(const QString& sql, const QVariantList& params, TVn
     QSqlQuery q = prepared(sql, params, &error);
     if (!error.isEmpty())
         throw TDbError(error, sql);
-    if (out)
+    if (out && q.isSelect())
         out->Load(q);
     if (affected)
         *affected = q.numRowsAffected();
@@ -267,6 +267,18 @@ void TDBAction::Query(const QString& sql, const QVariantList& params, TVnQuery& 
             throw;
         runStatement(statement, params, &out, nullptr);
     }
+}
+
+int TDBAction::ExecuteTyped(const QString& sql, TVnQuery& out) {
+    const QString statement = ApplyPrefix(sql);
+    out.Clear();
+    if (!IsOpen())
+        throw TDbError(kConnectFailed, statement);
+    int affected = 0;
+    runStatement(statement, {}, &out, &affected);
+    if (!out.Active())
+        writeStatementLog(statement);
+    return affected;
 }
 
 TVnField TDBAction::ScalarQuery(const QString& sql, const QVariantList& params) {

@@ -58,6 +58,10 @@ public:
     int Exec(const QString& sql, const QVariantList& params = {});
     void Query(const QString& sql, const QVariantList& params, TVnQuery& out);
     TVnField ScalarQuery(const QString& sql, const QVariantList& params = {});
+    // Typed SQL where running it is the job (data viewer, command line):
+    // rows land in `out` when the statement returns any; the result is the
+    // number of rows changed otherwise. Throws TDbError.
+    int ExecuteTyped(const QString& sql, TVnQuery& out);
 
     QString GetTbId(const QString& table, const QString& idColumn);
     void CheckAllIdData();

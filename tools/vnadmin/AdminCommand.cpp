@@ -18,7 +18,9 @@ AdminCommandRegistrar::AdminCommandRegistrar(const QString& name, const QString&
     registry().append({name, usage, run});
 }
 
-const QList<AdminCommand>& AdminCommandRegistrar::all() { return registry(); }
+const QList<AdminCommand>& AdminCommandRegistrar::all() {
+    return registry();
+}
 
 int AdminContext::fail(AdminExit code, const QString& message) {
     err << message << Qt::endl;
@@ -35,4 +37,6 @@ bool AdminContext::openDatabase() {
     return false;
 }
 
-TDBAction* AdminContext::db() const { return g_db; }
+TDBAction* AdminContext::db() const {
+    return g_db;
+}

@@ -31,7 +31,7 @@ using AdminCommandFn = int (*)(AdminContext&);
 
 struct AdminCommand {
     QString name;
-    QString usage;   // shown by --help
+    QString usage; // shown by --help
     AdminCommandFn run;
 };
 
