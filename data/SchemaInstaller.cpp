@@ -30,13 +30,13 @@ QStringList TSchemaInstaller::SplitStatements(const QString& script) {
 }
 
 QList<TSchemaInstaller::Approval> TSchemaInstaller::ApprovalsOf(const QString& script) {
-    static const QRegularExpression re(QStringLiteral("^--\\s*approve:\\s*(\\w+)\\s+(\\d+)\\s*$"),
+    static const QRegularExpression re(QStringLiteral("^--\\s*(approve|allocate):\\s*(\\w+)\\s+(\\d+)\\s*$"),
                                        QRegularExpression::MultilineOption);
     QList<Approval> list;
     auto it = re.globalMatch(script);
     while (it.hasNext()) {
         const auto m = it.next();
-        list.append({m.captured(1).toLower(), m.captured(2).toLongLong()});
+        list.append({m.captured(1), m.captured(2).toLower(), m.captured(3).toLongLong()});
     }
     return list;
 }

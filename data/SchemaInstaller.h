@@ -13,7 +13,8 @@ class TDBAction;
 class VNDB_EXPORT TSchemaInstaller {
 public:
     struct Approval {
-        QString kind; // purchase, production, transfer, sales
+        QString action; // approve, or allocate (sales lines to batches only)
+        QString kind;   // purchase, production, transfer, sales
         qint64 headId = 0;
     };
 
@@ -22,7 +23,7 @@ public:
     // Splits a script into statements: each ends with ";" at a line end;
     // lines starting with "--" are comments.
     static QStringList SplitStatements(const QString& script);
-    // "-- approve: KIND ID" lines of the demo script, in order.
+    // "-- approve: KIND ID" and "-- allocate: KIND ID" lines of the demo script, in order.
     static QList<Approval> ApprovalsOf(const QString& script);
 
     bool DatabaseHasTables() const;
