@@ -495,6 +495,8 @@ create index ix_yw_scplandetail_head on Yw_ScPlanDetail (ScMain_Id);
 create index ix_yw_kcdata_posi on Yw_KcData (PosiId_Kc);
 create index ix_yw_kcdata_change_obj on Yw_KcData_Change (ObjType, ObjId);
 create index ix_yw_kcdata_change_kc on Yw_KcData_Change (KcId_Change);
+-- Negative ledger rows only: the stock tidy finds them without reading the whole ledger.
+create index ix_yw_kcdata_negative on Yw_KcData (GoodsId_Kc) where KcNum < 0;
 
 -- ---------------------------------------------------------------- views (identical text in both schema files)
 
