@@ -1,8 +1,14 @@
 #include "VnVclUnit.h"
+#include "IniInfo.h"
 #include "MessageService.h"
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStringEncoder>
+#include <QTextEdit>
 #include <array>
 #include <cmath>
 
@@ -392,4 +398,72 @@ QString VnFunction::GetPYText(const QString& sHz) {
             result += character;
     }
     return result;
+}
+
+namespace {
+
+bool hasProperty(const QObject* o, const char* name) {
+    return o->metaObject()->indexOfProperty(name) >= 0 || o->dynamicPropertyNames().contains(name);
+}
+
+} // namespace
+
+void VnFunction::SetComboboxItems(QObject* AOwner) {
+    if (!AOwner)
+        return;
+    const QString file = IniInfo::OptionListIni();
+    for (QComboBox* combo : AOwner->findChildren<QComboBox*>()) {
+        const QString hint = combo->property("hint").toString();
+        if (hint.isEmpty())
+            continue;
+        if (combo->toolTip().isEmpty())
+            combo->setToolTip(hint);
+        const auto items = IniInfo::ReadSectionValues(file, hint);
+        combo->clear();
+        for (const auto& item : items)
+            combo->addItem(item.first);
+        // A filled list starts without a choice unless the tag or a default
+        // item picks one (Qt would otherwise select the first item itself).
+        combo->setCurrentIndex(-1);
+        if (combo->property("tag").toInt() == 8 && combo->count() > 0)
+            combo->setCurrentIndex(0);
+        for (int i = int(items.size()) - 1; i >= 0; --i) {
+            if (items[i].second == QStringLiteral("默认")) {
+                combo->setCurrentIndex(i);
+                break;
+            }
+        }
+    }
+}
+
+void VnFunction::SetImeName(bool bSetFlag, const QString& Value, QObject* Ctrl) {
+    if (!bSetFlag || !Ctrl)
+        return;
+    for (QWidget* w : Ctrl->findChildren<QWidget*>())
+        if (hasProperty(w, "ImeName"))
+            w->setProperty("ImeName", Value);
+}
+
+void VnFunction::SetWinControlText(bool bSetFlag, const QString& sValue, QObject* Ctrl) {
+    if (!bSetFlag || !Ctrl)
+        return;
+    for (QWidget* w : Ctrl->findChildren<QWidget*>()) {
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            if (combo->isEditable())
+                combo->setEditText(sValue);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            // The line edits inside combo and spin boxes belong to them.
+            const QWidget* p = edit->parentWidget();
+            if (!qobject_cast<const QComboBox*>(p) && !qobject_cast<const QAbstractSpinBox*>(p))
+                edit->setText(sValue);
+        } else if (auto* text = qobject_cast<QTextEdit*>(w)) {
+            text->setPlainText(sValue);
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+            plain->setPlainText(sValue);
+        }
+    }
+}
+
+QStringList VnFunction::InstalledImeNames() {
+    return {};
 }

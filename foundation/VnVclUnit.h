@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+class QObject;
+class QWidget;
+
 // Input validators, small path and file helpers, and the Chinese presentation
 // of numbers, amounts and dates used by forms and report functions.
 class VNVCL_EXPORT VnFunction {
@@ -82,4 +85,22 @@ public:
     // Each character whose GB2312/GBK code starts with a byte of 0xA9 or more
     // is replaced by its initial (or a blank); every other character is kept.
     static QString GetPYText(const QString& sHz);
+
+    // Option-list combo boxes: every QComboBox below AOwner whose hint (the
+    // dynamic property "hint"; a tool tip alone never counts, so help texts
+    // stay help texts) is not empty gets the keys of the OptionList.ini
+    // section named like the hint, and the hint as tool tip when it has none.
+    // With the dynamic property "tag" == 8 the first item is selected, and
+    // the last item whose value is "默认" wins over that; otherwise nothing
+    // is selected. Combo boxes without a hint are left alone.
+    static void SetComboboxItems(QObject* AOwner);
+    // Gives every widget below Ctrl that has an "ImeName" property (declared
+    // or dynamic) the value; nothing happens when bSetFlag is false.
+    static void SetImeName(bool bSetFlag, const QString& Value, QObject* Ctrl);
+    // Gives every text entry below Ctrl (line edits, editable combo boxes,
+    // text edits) the text; nothing happens when bSetFlag is false.
+    static void SetWinControlText(bool bSetFlag, const QString& sValue, QObject* Ctrl);
+    // Input methods installed on the workstation; the platform cannot name
+    // them here, so the list is empty.
+    static QStringList InstalledImeNames();
 };

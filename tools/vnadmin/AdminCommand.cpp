@@ -1,7 +1,12 @@
 #include "AdminCommand.h"
+#include "DbError.h"
 #include "IniInfo.h"
+#include "Operation.h"
 #include "VnDbAction.h"
+#include "VnSoft.h"
 #include <QList>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -11,6 +16,26 @@ QList<AdminCommand>& registry() {
 }
 
 TDBAction* g_db = nullptr;
+
+// One line from the terminal, not echoed; from a pipe the line as it comes.
+QString readPassword(QTextStream& err) {
+    const bool terminal = isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal) {
+        err << "口令: " << Qt::flush;
+        tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    QTextStream in(stdin);
+    const QString line = in.readLine();
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        err << Qt::endl;
+    }
+    return line;
+}
 
 } // namespace
 
@@ -39,4 +64,25 @@ bool AdminContext::openDatabase() {
 
 TDBAction* AdminContext::db() const {
     return g_db;
+}
+
+AdminExit AdminContext::login(const QString& right) {
+    if (!openDatabase())
+        return ExitFailed;
+    try {
+        if (!CurSoft)
+            CurSoft = new TMySoft;
+        const QString password = qEnvironmentVariableIsSet("VNDESK_PASSWORD")
+                                     ? qEnvironmentVariable("VNDESK_PASSWORD")
+                                     : readPassword(err);
+        // CheckLogin and CheckHaveRight print their own messages.
+        if (!CurSoft->CheckLogin(user, password))
+            return ExitRefused;
+        if (!right.isEmpty() && !CurSoft->Operation()->CheckHaveRight(right, true))
+            return ExitRefused;
+    } catch (const TDbError& e) {
+        fail(ExitFailed, e.message());
+        return ExitFailed;
+    }
+    return ExitDone;
 }
