@@ -1,0 +1,324 @@
+#include "GridExporter.h"
+#include "DbError.h"
+#include "GridLayout.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <xlsxwriter.h>
+
+namespace {
+
+const int kChunk = 5000;
+// Rows of one worksheet, below the row limit of spreadsheet programs.
+const int kRowsPerSheet = 1000000;
+
+QString plainText(const QVariant& v) {
+    if (v.isNull() || !v.isValid())
+        return QString();
+    return GridFormat::Display(v, QString());
+}
+
+// Calls `each(row)` for every row, reading in chunks.
+bool forEachRow(const TGridExportData& data, const std::function<bool(const QVariantList&)>& each,
+                QString* error) {
+    try {
+        for (int first = 0; first < data.rowCount; first += kChunk) {
+            const QList<QVariantList> rows = data.readRows(first, qMin(kChunk, data.rowCount - first));
+            for (const QVariantList& row : rows)
+                if (!each(row))
+                    return false;
+            if (rows.size() < qMin(kChunk, data.rowCount - first))
+                break;
+        }
+    } catch (const TDbError& e) {
+        *error = e.message();
+        return false;
+    }
+    return true;
+}
+
+QFont tableFont() {
+    QFont f;
+    f.setFamilies(
+        {QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK")});
+    f.setPointSizeF(9);
+    return f;
+}
+
+} // namespace
+
+QString GridExporter::CsvField(const QString& text, bool numeric) {
+    QString t = text;
+    if (!numeric && !t.isEmpty() && QStringLiteral("=+-@\t\r").contains(t.at(0))) {
+        bool isNumber = false;
+        t.toDouble(&isNumber);
+        if (!isNumber)
+            t.prepend(QLatin1Char('\''));
+    }
+    if (t.contains(QLatin1Char(',')) || t.contains(QLatin1Char('"')) || t.contains(QLatin1Char('\n')) ||
+        t.contains(QLatin1Char('\r')) || t.startsWith(QLatin1Char(' ')) || t.endsWith(QLatin1Char(' ')))
+        t = QLatin1Char('"') + t.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return t;
+}
+
+bool GridExporter::ToCsv(const TGridExportData& data, const QString& path, QString* error) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        *error = f.errorString();
+        return false;
+    }
+    f.write("\xEF\xBB\xBF");
+    QStringList head;
+    for (const QString& t : data.titles)
+        head << CsvField(QString(t).replace(QLatin1Char('\n'), QLatin1Char(' ')), false);
+    f.write((head.join(QLatin1Char(',')) + "\r\n").toUtf8());
+    const bool ok = forEachRow(
+        data,
+        [&](const QVariantList& row) {
+            QStringList cells;
+            for (int c = 0; c < data.fields.size(); ++c)
+                cells << CsvField(plainText(row.value(data.fields[c])), data.numeric.value(c));
+            return f.write((cells.join(QLatin1Char(',')) + "\r\n").toUtf8()) >= 0;
+        },
+        error);
+    if (!ok) {
+        f.cancelWriting();
+        return false;
+    }
+    if (!f.commit()) {
+        *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The grid's display format is already in spreadsheet notation ("0.00",
+// "#,##0.00"); other formats are left to the spreadsheet.
+bool spreadsheetFormat(const QString& format) {
+    return !format.isEmpty() && !format.contains(QRegularExpression(QStringLiteral("[^#0,.%]")));
+}
+
+} // namespace
+
+bool GridExporter::ToXlsx(const TGridExportData& data, const QString& path, QString* error) {
+    const QString tmp = path + QStringLiteral(".part");
+    const QByteArray file = QFile::encodeName(tmp);
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE; // rows go straight to the file
+    lxw_workbook* book = workbook_new_opt(file.constData(), &options);
+    if (!book) {
+        *error = QStringLiteral("无法创建文件");
+        return false;
+    }
+    lxw_format* head = workbook_add_format(book);
+    format_set_bold(head);
+    format_set_text_wrap(head);
+    format_set_align(head, LXW_ALIGN_CENTER);
+    QList<lxw_format*> cellFormats, sumFormats;
+    for (int c = 0; c < data.fields.size(); ++c) {
+        lxw_format* cf = nullptr;
+        lxw_format* sf = workbook_add_format(book);
+        format_set_bold(sf);
+        format_set_font_color(sf, LXW_COLOR_RED);
+        const QString fmt = data.formats.value(c);
+        if (data.numeric.value(c) && spreadsheetFormat(fmt)) {
+            cf = workbook_add_format(book);
+            format_set_num_format(cf, fmt.toUtf8().constData());
+            format_set_num_format(sf, fmt.toUtf8().constData());
+        }
+        cellFormats << cf;
+        sumFormats << sf;
+    }
+    lxw_worksheet* sheet = nullptr;
+    lxw_row_t row = 0;
+    int sheetNo = 0;
+    const auto startSheet = [&] {
+        ++sheetNo;
+        const QByteArray name = QStringLiteral("Sheet%1").arg(sheetNo).toUtf8();
+        sheet = workbook_add_worksheet(book, name.constData());
+        for (int c = 0; c < data.titles.size(); ++c) {
+            worksheet_write_string(sheet, 0, lxw_col_t(c), data.titles[c].toUtf8().constData(), head);
+            const int w = data.widths.value(c);
+            worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), w > 0 ? w / 7.0 : 12, nullptr);
+        }
+        row = 1;
+    };
+    startSheet();
+    int written = 0;
+    bool ok = forEachRow(
+        data,
+        [&](const QVariantList& values) {
+            if (written > 0 && written % kRowsPerSheet == 0)
+                startSheet();
+            for (int c = 0; c < data.fields.size(); ++c) {
+                const QVariant v = values.value(data.fields[c]);
+                if (v.isNull() || !v.isValid())
+                    continue;
+                if (GridFormat::IsNumber(v))
+                    worksheet_write_number(sheet, row, lxw_col_t(c), v.toDouble(), cellFormats[c]);
+                else
+                    worksheet_write_string(sheet, row, lxw_col_t(c), v.toString().toUtf8().constData(),
+                                           nullptr);
+            }
+            ++row;
+            ++written;
+            return true;
+        },
+        error);
+    if (ok && data.hasSums) {
+        for (int c = 0; c < data.sums.size(); ++c)
+            if (!data.sums[c].isNull())
+                worksheet_write_number(sheet, row, lxw_col_t(c), data.sums[c].toDouble(), sumFormats[c]);
+    }
+    const lxw_error closed = workbook_close(book);
+    if (ok && closed != LXW_NO_ERROR) {
+        *error = QString::fromUtf8(lxw_strerror(closed));
+        ok = false;
+    }
+    if (!ok) {
+        QFile::remove(tmp);
+        return false;
+    }
+    QFile::remove(path);
+    if (!QFile::rename(tmp, path)) {
+        QFile::remove(tmp);
+        *error = QStringLiteral("无法写入文件");
+        return false;
+    }
+    return true;
+}
+
+int GridExporter::Render(const TGridExportData& data, QPagedPaintDevice* device, QString* error) {
+    QPainter p(device);
+    if (!p.isActive())
+        return 0;
+    const QFont font = tableFont();
+    QFont bold = font;
+    bold.setBold(true);
+    p.setFont(font);
+    const QFontMetrics fm(font, device);
+    const int rowH = fm.height() + fm.height() / 2;
+    const QRect page = p.viewport();
+    const int margin = rowH;
+    const QRect area = page.adjusted(margin, margin, -margin, -margin);
+    // Column widths: the grid's widths scaled to the page width.
+    int total = 0;
+    for (int w : data.widths)
+        total += qMax(w, 40);
+    QList<int> xs{area.left()};
+    for (int c = 0; c < data.fields.size(); ++c)
+        xs << xs.last() + int(double(qMax(data.widths.value(c), 40)) * area.width() / qMax(total, 1));
+    int titleLines = 1;
+    for (const QString& t : data.titles)
+        titleLines = qMax(titleLines, int(t.count(QLatin1Char('\n'))) + 1);
+    const int headH = rowH * titleLines;
+    int pages = 1;
+    int y = area.top();
+    const auto drawHeader = [&] {
+        p.setFont(bold);
+        p.drawText(QRect(area.left(), y, area.width(), rowH), Qt::AlignCenter, data.title);
+        y += rowH;
+        for (int c = 0; c < data.fields.size(); ++c) {
+            const QRect r(xs[c], y, xs[c + 1] - xs[c], headH);
+            p.fillRect(r, QColor(235, 235, 235));
+            p.drawRect(r);
+            p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter, data.titles.value(c));
+        }
+        y += headH;
+        p.setFont(font);
+    };
+    const auto drawRow = [&](const QStringList& cells, bool sums) {
+        if (y + rowH > area.bottom()) {
+            device->newPage();
+            ++pages;
+            y = area.top();
+            drawHeader();
+        }
+        if (sums) {
+            p.setFont(bold);
+            p.setPen(Qt::red);
+        }
+        for (int c = 0; c < data.fields.size(); ++c) {
+            const QRect r(xs[c], y, xs[c + 1] - xs[c], rowH);
+            p.drawRect(r);
+            const Qt::Alignment a = data.numeric.value(c) ? Qt::AlignRight : Qt::AlignLeft;
+            p.drawText(r.adjusted(3, 0, -3, 0), a | Qt::AlignVCenter,
+                       fm.elidedText(cells.value(c), Qt::ElideRight, r.width() - 6));
+        }
+        if (sums) {
+            p.setFont(font);
+            p.setPen(Qt::black);
+        }
+        y += rowH;
+    };
+    drawHeader();
+    QString readError;
+    const bool read = forEachRow(
+        data,
+        [&](const QVariantList& row) {
+            QStringList cells;
+            for (int c = 0; c < data.fields.size(); ++c)
+                cells << GridFormat::Display(row.value(data.fields[c]), data.formats.value(c));
+            drawRow(cells, false);
+            return true;
+        },
+        &readError);
+    if (!read) {
+        if (error)
+            *error = readError;
+        return 0;
+    }
+    if (data.hasSums) {
+        QStringList cells;
+        for (int c = 0; c < data.fields.size(); ++c)
+            cells << GridFormat::Display(data.sums.value(c), data.formats.value(c));
+        drawRow(cells, true);
+    }
+    return pages;
+}
+
+bool GridExporter::ToPdf(const TGridExportData& data, const QString& path, QString* error) {
+    const QString tmp = path + QStringLiteral(".part");
+    {
+        QPdfWriter writer(tmp);
+        writer.setTitle(data.title);
+        writer.setCreator(QStringLiteral("VnDesk"));
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageOrientation(data.fields.size() > 6 ? QPageLayout::Landscape : QPageLayout::Portrait);
+        writer.setResolution(300);
+        if (Render(data, &writer, error) == 0) {
+            if (error->isEmpty())
+                *error = QStringLiteral("无法创建文件");
+            QFile::remove(tmp);
+            return false;
+        }
+    }
+    QFile::remove(path);
+    if (!QFile::rename(tmp, path)) {
+        QFile::remove(tmp);
+        *error = QStringLiteral("无法写入文件");
+        return false;
+    }
+    return true;
+}
+
+bool GridExporter::ToFile(const TGridExportData& data, const QString& path, QString* error) {
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == QLatin1String("xlsx"))
+        return ToXlsx(data, path, error);
+    if (ext == QLatin1String("csv"))
+        return ToCsv(data, path, error);
+    if (ext == QLatin1String("pdf"))
+        return ToPdf(data, path, error);
+    *error = QStringLiteral("不支持的文件类型：") + ext;
+    return false;
+}
