@@ -1,0 +1,573 @@
+#include "DocumentApproval.h"
+#include "InvxAppVcl.h"
+#include "InvxYwApp.h"
+#include "LedgerFixture.h"
+#include "RecordingMessageService.h"
+#include "TestDatabase.h"
+#include "TestHome.h"
+#include <QtTest>
+
+using QuantityList = QList<double>;
+
+namespace {
+
+// One fresh installed database (no demo data) per case.
+struct Env {
+    TestHome home;
+    RecordingMessageService messages;
+    TestDatabase db;
+    explicit Env(int engine) : db(SqlDialect::Engine(engine)) {
+        db.install(false);
+        CurInvxYwApp->SetCurUserName(QStringLiteral("测试员"));
+    }
+};
+
+// Adds one row per engine and case: "SQLite/fifo split".
+template <typename AddValues> void addCase(const char* name, AddValues addValues) {
+    for (auto e : TestDatabase::engines())
+        addValues(QTest::newRow(qPrintable(SqlDialect(e).name() + "/" + name)) << int(e));
+}
+
+const QString kGoods = QStringLiteral("甲商品");
+
+} // namespace
+
+#define COMPARE_QUANTITIES(actual, expected)                                                                 \
+    QVERIFY2(sameQuantities(actual, expected),                                                               \
+             qPrintable(quantitiesText(actual) + " != " + quantitiesText(expected)))
+
+class TestStockLedger : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestDatabase::notePostgresMissing(); }
+
+    void purchaseApprovalKeepsOneRowPerBatch_data() { TestDatabase::addEngineRows(); }
+    void purchaseApprovalKeepsOneRowPerBatch();
+    void salesAllocation_data();
+    void salesAllocation();
+    void salesLinesCarryTheirOwnCost_data() { TestDatabase::addEngineRows(); }
+    void salesLinesCarryTheirOwnCost();
+    void salesApprovalTidiesItsGoods_data() { TestDatabase::addEngineRows(); }
+    void salesApprovalTidiesItsGoods();
+    void stockTidy_data();
+    void stockTidy();
+    void billQuantity_data();
+    void billQuantity();
+    void productionReceiptCostsPerLineAndUnit_data() { TestDatabase::addEngineRows(); }
+    void productionReceiptCostsPerLineAndUnit();
+    void approveWithdrawApprove_data() { TestDatabase::addEngineRows(); }
+    void approveWithdrawApprove();
+    void transferOfBatchNeverHeld_data() { TestDatabase::addEngineRows(); }
+    void transferOfBatchNeverHeld();
+    void stateIsTestedAndChangedOnce_data();
+    void stateIsTestedAndChangedOnce();
+    void emptyValuesAreRefusedBeforeWriting_data();
+    void emptyValuesAreRefusedBeforeWriting();
+    void failureMidwayLeavesNothingApplied_data() { TestDatabase::addEngineRows(); }
+    void failureMidwayLeavesNothingApplied();
+    void approvedSalesAreNotReallocated_data() { TestDatabase::addEngineRows(); }
+    void approvedSalesAreNotReallocated();
+    void documentKindMustMatch_data() { TestDatabase::addEngineRows(); }
+    void documentKindMustMatch();
+};
+
+void TestStockLedger::purchaseApprovalKeepsOneRowPerBatch() {
+    QFETCH(int, engine);
+    Env env(engine);
+    Fx::goods(1, kGoods);
+    Fx::posi(1);
+    Fx::posi(2);
+    Fx::inHead(1, 1);
+    Fx::inLine(1, 1, 1, "B1", 10, 5.0);
+    Fx::inHead(2, 1);
+    Fx::inLine(2, 2, 1, "b1", 4, 6.0); // batch codes compare without letter case
+    Fx::inHead(3, 2);
+    Fx::inLine(3, 3, 1, "B1", 4, 6.0);
+    Fx::inHead(4, 1);
+    Fx::inLine(4, 4, 1, "", 2, 7.0);
+    Fx::inLine(5, 4, 1, "", 3, 7.0);
+
+    QVERIFY(ApproveDocument("purchase", 1));
+    COMPARE_QUANTITIES(Fx::rows(1, 1), QuantityList({10}));
+    QCOMPARE(Fx::number("select KcInPrice from Yw_KcData where GoodsId_Kc=1"), 5.0);
+    QCOMPARE(Fx::number("select LastIn_Price from Jb_Goods where Goods_Id=1"), 5.0);
+    QCOMPARE(Fx::inState(1), 1);
+    QCOMPARE(Fx::value("select Shr from Yw_InHead where InHead_ID=1").toString(), QString("测试员"));
+    QVERIFY(!Fx::value("select sh_date from Yw_InHead where InHead_ID=1").isNull());
+
+    QVERIFY(ApproveDocument("purchase", 2));
+    COMPARE_QUANTITIES(Fx::rows(1, 1), QuantityList({14}));
+    QCOMPARE(Fx::number("select KcInPrice from Yw_KcData where GoodsId_Kc=1"), 5.0);
+    QCOMPARE(Fx::number("select LastIn_Price from Jb_Goods where Goods_Id=1"), 5.0);
+
+    QVERIFY(ApproveDocument("purchase", 3));
+    COMPARE_QUANTITIES(Fx::rows(1, 2), QuantityList({4}));
+    QCOMPARE(Fx::number("select LastIn_Price from Jb_Goods where Goods_Id=1"), 6.0);
+
+    QVERIFY(ApproveDocument("purchase", 4));
+    COMPARE_QUANTITIES(Fx::rows(1, 1), QuantityList({14, 5}));
+    QCOMPARE(Fx::count("select count(*) from Yw_KcData where Pc is null"), 0);
+
+    QVERIFY(WithdrawDocument("purchase", 1));
+    COMPARE_QUANTITIES(Fx::rows(1, 1), QuantityList({4, 5}));
+    QCOMPARE(Fx::inState(1), 0);
+    QCOMPARE(Fx::value("select Shr from Yw_InHead where InHead_ID=1").toString(), QString());
+    QVERIFY(Fx::value("select sh_date from Yw_InHead where InHead_ID=1").isNull());
+    QCOMPARE(Fx::number("select LastIn_Price from Jb_Goods where Goods_Id=1"), 7.0); // not restored
+}
+
+void TestStockLedger::salesAllocation_data() {
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QuantityList>("batches");
+    QTest::addColumn<double>("sold");
+    QTest::addColumn<QuantityList>("allocated");
+    QTest::addColumn<QuantityList>("afterApproval");
+    QTest::addColumn<bool>("shortOfStock");
+    addCase("fifo split", [](QTestData& d) {
+        d << QuantityList{5, 4, 10} << 12.0 << QuantityList{5, 4, 3} << QuantityList{0, 0, 7} << false;
+    });
+    addCase("last batch goes negative", [](QTestData& d) {
+        d << QuantityList{5, 4} << 12.0 << QuantityList{5, 7} << QuantityList{0, -3} << true;
+    });
+    addCase("exact batches leave a zero row", [](QTestData& d) {
+        d << QuantityList{5, 4, 10} << 9.0 << QuantityList{5, 4, 0} << QuantityList{0, 0, 10} << false;
+    });
+    addCase("only empty batches", [](QTestData& d) {
+        d << QuantityList{0, -2} << 3.0 << QuantityList{3} << QuantityList{0, -5} << true;
+    });
+    addCase("no ledger row",
+            [](QTestData& d) { d << QuantityList{} << 7.0 << QuantityList{7} << QuantityList{0} << false; });
+    addCase("decimal quantities", [](QTestData& d) {
+        d << QuantityList{0.1, 0.2} << 0.3 << QuantityList{0.1, 0.2} << QuantityList{0, 0} << false;
+    });
+}
+
+void TestStockLedger::salesAllocation() {
+    QFETCH(int, engine);
+    QFETCH(QuantityList, batches);
+    QFETCH(double, sold);
+    QFETCH(QuantityList, allocated);
+    QFETCH(QuantityList, afterApproval);
+    QFETCH(bool, shortOfStock);
+    Env env(engine);
+    Fx::goods(1, kGoods);
+    Fx::posi(1);
+    for (int i = 0; i < batches.size(); ++i)
+        Fx::batch(i + 1, 1, 1, "P" + QString::number(i + 1), batches[i], 2.0);
+    Fx::saHead(1, 1);
+    Fx::saLine(1, 1, 1, sold);
+
+    QVERIFY(AllocateSalesDocument(1));
+    COMPARE_QUANTITIES(Fx::allocations("SA", 1), allocated);
+    QCOMPARE(Fx::count("select count(*) from Yw_KcData_Change where KcPc_Change is null"), 0);
+    QCOMPARE(Fx::count("select count(*) from Yw_KcData where Pc is null"), 0);
+    QCOMPARE(CurInvxYwApp->CheckCanSaSh("1"), shortOfStock ? kGoods : QString());
+
+    QVERIFY(ApproveDocument("sales", 1));
+    COMPARE_QUANTITIES(Fx::rows(1, 1), afterApproval);
+    QCOMPARE(Fx::saState(1), 1);
+}
+
+void TestStockLedger::salesLinesCarryTheirOwnCost() {
+    QFETCH(int, engine);
+    Env env(engine);
+    Fx::goods(1, kGoods);
+    Fx::goods(2, "乙商品");
+    Fx::posi(1);
+    Fx::batch(1, 1, 1, "A", 100, 2.0);
+    Fx::batch(2, 2, 1, "B1", 5, 2.0);
+    Fx::batch(3, 2, 1, "B2", 10, 4.0);
+    Fx::saHead(1, 1);
+    Fx::saLine(1, 1, 1, 10); // 10 x 2
+    Fx::saLine(2, 1, 2, 8);  // 5 x 2 + 3 x 4
+    QVERIFY(AllocateSalesDocument(1));
+    QCOMPARE(Fx::number("select TIn_Price from Yw_SaDetail where SaDetail_Id=1"), 20.0);
+    QCOMPARE(Fx::number("select TIn_Price from Yw_SaDetail where SaDetail_Id=2"), 22.0);
+}
+
+void TestStockLedger::salesApprovalTidiesItsGoods() {
+    QFETCH(int, engine);
+    Env env(engine);
+    Fx::goods(1, kGoods);
+    Fx::goods(2, "乙商品");
+    Fx::posi(1);
+    Fx::posi(2);
+    Fx::batch(1, 1, 1, "A", 5);
+    Fx::batch(2, 1, 2, "A", 10);
+    Fx::batch(3, 2, 1, "", -4); // another goods' deficit: not this approval's business
+    Fx::batch(4, 2, 2, "", 6);
+    Fx::saHead(1, 1);
+    Fx::saLine(1, 1, 1, 8);
+    QVERIFY(AllocateSalesDocument(1));
+    QVERIFY(ApproveDocument("sales", 1));
+    COMPARE_QUANTITIES(Fx::rows(1), QuantityList({0, 7}));
+    COMPARE_QUANTITIES(Fx::rows(2), QuantityList({-4, 6}));
+}
+
+void TestStockLedger::stockTidy_data() {
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QList<int>>("warehouses");
+    QTest::addColumn<QuantityList>("before");
+    QTest::addColumn<QuantityList>("after");
+    addCase("negative made good from another warehouse", [](QTestData& d) {
+        d << QList<int>{2, 1, 1} << QuantityList{5, -3, 2} << QuantityList{2, 0, 2};
+    });
+    addCase("two negatives merge on the newer", [](QTestData& d) {
+        d << QList<int>{1, 1} << QuantityList{-3, -4} << QuantityList{0, -7};
+    });
+    addCase("uncovered deficit stays", [](QTestData& d) {
+        d << QList<int>{1, 2} << QuantityList{-10, 3} << QuantityList{-7, 0};
+    });
+    addCase("merge then net oldest first", [](QTestData& d) {
+        d << QList<int>{1, 2, 1, 2} << QuantityList{2, 10, -3, -4} << QuantityList{0, 5, 0, 0};
+    });
+    addCase("nothing negative", [](QTestData& d) {
+        d << QList<int>{1, 2} << QuantityList{1, 2} << QuantityList{1, 2};
+    });
+}
+
+void TestStockLedger::stockTidy() {
+    QFETCH(int, engine);
+    QFETCH(QList<int>, warehouses);
+    QFETCH(QuantityList, before);
+    QFETCH(QuantityList, after);
+    Env env(engine);
+    Fx::goods(1, kGoods);
+    Fx::goods(2, "乙商品");
+    Fx::posi(1);
+    Fx::posi(2);
+    for (int i = 0; i < before.size(); ++i)
+        Fx::batch(i + 1, 1, warehouses[i], "P" + QString::number(i), before[i]);
+    Fx::batch(100, 2, 1, "", -1.5); // a goods without positive stock keeps its deficit
+    double total = 0;
+    for (double v : before)
+        total += v;
+
+    QCOMPARE(CurInvxApp->KcDataZl(), 0);
+    COMPARE_QUANTITIES(Fx::rows(1), after);
+    COMPARE_QUANTITIES(Fx::rows(2), QuantityList({-1.5}));
+    QVERIFY(qAbs(Fx::total(1) - total) < 1e-9);
+}
+
+void TestStockLedger::billQuantity_data() {
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<double>("useNum");
+    QTest::addColumn<double>("produced");
+    QTest::addColumn<double>("unit2Num");
+    QTest::addColumn<double>("consumed");
+    addCase("second unit 4", [](QTestData& d) { d << 2.0 << 3.0 << 4.0 << 1.5; });
+    addCase("second unit not set", [](QTestData& d) { d << 2.0 << 3.0 << 0.0 << 6.0; });
+    addCase("thousandths", [](QTestData& d) { d << 1.0 << 1.0 << 3.0 << 0.333; });
+    addCase("tie goes to even down", [](QTestData& d) { d << 1.0 << 5.0 << 2000.0 << 0.002; });
+    addCase("tie goes to even up", [](QTestData& d) { d << 1.0 << 7.0 << 2000.0 << 0.004; });
+}
+
+void TestStockLedger::billQuantity() {
+    QFETCH(int, engine);
+    QFETCH(double, useNum);
+    QFETCH(double, produced);
+    QFETCH(double, unit2Num);
+    QFETCH(double, consumed);
+    Env env(engine);
+    Fx::goods(1, "成品");
+    Fx::goods(2, "原料", unit2Num);
+    Fx::posi(1);
+    Fx::bom(1, 1, 2, useNum);
+    Fx::batch(1, 2, 1, "M", 100, 4.0);
+    Fx::inHead(1, 1, 1);
+    Fx::inLine(1, 1, 1, "SC1", produced, 0.0);
+
+    QVERIFY(ApproveDocument("production", 1));
+    COMPARE_QUANTITIES(Fx::allocations("SC", 1), QuantityList({consumed}));
+    COMPARE_QUANTITIES(Fx::rows(2, 1), QuantityList({100 - consumed}));
+    COMPARE_QUANTITIES(Fx::rows(1, 1), QuantityList({produced}));
+    const double unitCost = 4.0 * consumed / produced;
+    QVERIFY(qAbs(Fx::number("select In_Price from Yw_InDetail where InDetail_Id=1") - unitCost) < 1e-9);
+    QVERIFY(qAbs(Fx::number("select KcInPrice from Yw_KcData where GoodsId_Kc=1") - unitCost) < 1e-9);
+}
+
+void TestStockLedger::productionReceiptCostsPerLineAndUnit() {
+    QFETCH(int, engine);
+    Env env(engine);
+    Fx::goods(1, "成品一");
+    Fx::goods(2, "成品二");
+    Fx::goods(3, "原料一");
+    Fx::goods(4, "原料二");
+    Fx::posi(1);
+    Fx::posi(2);
+    Fx::bom(1, 1, 3, 1.0);
+    Fx::bom(2, 1, 4, 1.0);
+    Fx::bom(3, 2, 3, 2.0);
+    Fx::batch(1, 3, 1, "M1", 1, 10.0);
+    Fx::batch(2, 3, 1, "M2", 5, 12.0);
+    Fx::batch(3, 4, 2, "M", 50, 9.0); // only in the other warehouse: not consumed
+    Fx::inHead(1, 1, 1);
+    Fx::inLine(1, 1, 1, "SC1", 2, 0.0);
+    Fx::inLine(2, 1, 2, "SC1", 1, 0.0);
+
+    QVERIFY(ApproveDocument("production", 1));
+    COMPARE_QUANTITIES(Fx::allocations("SC", 1), QuantityList({1, 1}));
+    COMPARE_QUANTITIES(Fx::allocations("SC", 2), QuantityList({2}));
+    COMPARE_QUANTITIES(Fx::rows(3, 1), QuantityList({0, 2}));
+    COMPARE_QUANTITIES(Fx::rows(4), QuantityList({50}));
+    // Line one: (1 x 10 + 1 x 12) / 2; line two: 2 x 12 / 1, not the running total.
+    QCOMPARE(Fx::number("select In_Price from Yw_InDetail where InDetail_Id=1"), 11.0);
+    QCOMPARE(Fx::number("select In_Price from Yw_InDetail where InDetail_Id=2"), 24.0);
+    QCOMPARE(Fx::number("select KcInPrice from Yw_KcData where GoodsId_Kc=1"), 11.0);
+    QCOMPARE(Fx::number("select KcInPrice from Yw_KcData where GoodsId_Kc=2"), 24.0);
+
+    QVERIFY(WithdrawDocument("production", 1));
+    COMPARE_QUANTITIES(Fx::rows(1), QuantityList({0}));
+    COMPARE_QUANTITIES(Fx::rows(3, 1), QuantityList({1, 5}));
+    QCOMPARE(Fx::count("select count(*) from Yw_KcData_Change"), 0);
+    QCOMPARE(Fx::number("select In_Price from Yw_InDetail where InDetail_Id=1"), 11.0);
+    QCOMPARE(Fx::inState(1), 0);
+
+    QVERIFY(ApproveDocument("production", 1));
+    COMPARE_QUANTITIES(Fx::rows(1), QuantityList({2}));
+    COMPARE_QUANTITIES(Fx::rows(3, 1), QuantityList({0, 2}));
+    QCOMPARE(Fx::number("select In_Price from Yw_InDetail where InDetail_Id=2"), 24.0);
+}
+
+void TestStockLedger::approveWithdrawApprove() {
+    QFETCH(int, engine);
+    Env env(engine);
+    Fx::goods(1, kGoods);
+    Fx::posi(1);
+    for (int i = 0; i < 3; ++i)
+        Fx::batch(i + 1, 1, 1, "P" + QString::number(i), QuantityList{5, 4, 10}[i]);
+    Fx::saHead(1, 1);
+    Fx::saLine(1, 1, 1, 12);
+    Fx::inHead(1, 1);
+    Fx::inLine(1, 1, 1, "NEW", 6, 1.0);
+    QVERIFY(AllocateSalesDocument(1));
+
+    QVERIFY(ApproveDocument("sales", 1));
+    QVERIFY(ApproveDocument("purchase", 1));
+    COMPARE_QUANTITIES(Fx::rows(1, 1), QuantityList({0, 0, 7, 6}));
+    QVERIFY(WithdrawDocument("sales", 1));
+    QVERIFY(WithdrawDocument("purchase", 1));
+    COMPARE_QUANTITIES(Fx::rows(1, 1), QuantityList({5, 4, 10, 0}));
+    QVERIFY(ApproveDocument("sales", 1));
+    QVERIFY(ApproveDocument("purchase", 1));
+    COMPARE_QUANTITIES(Fx::rows(1, 1), QuantityList({0, 0, 7, 6}));
+    COMPARE_QUANTITIES(Fx::allocations("SA", 1), QuantityList({5, 4, 3}));
+    QCOMPARE(Fx::ledgerRowCount(), 4);
+}
+
+void TestStockLedger::transferOfBatchNeverHeld() {
+    QFETCH(int, engine);
+    Env env(engine);
+    Fx::goods(1, kGoods);
+    Fx::posi(1);
+    Fx::posi(2);
+    Fx::dbHead(1, 1, 2);
+    Fx::dbLine(1, 1, 1, "B9", 6);
+    Fx::dbHead(2, 2, 2); // the same warehouse: both steps land on one row
+    Fx::dbLine(2, 2, 1, "B9", 2);
+
+    QVERIFY(ApproveDocument("transfer", 1));
+    COMPARE_QUANTITIES(Fx::rows(1, 2), QuantityList({6}));
+    COMPARE_QUANTITIES(Fx::rows(1, 1), QuantityList({-6}));
+    QVERIFY(Fx::value("select KcInPrice from Yw_KcData where PosiId_Kc=2").isNull());
+    QVERIFY(ApproveDocument("transfer", 2));
+    COMPARE_QUANTITIES(Fx::rows(1, 2), QuantityList({6}));
+
+    QVERIFY(WithdrawDocument("transfer", 1));
+    COMPARE_QUANTITIES(Fx::rows(1, 2), QuantityList({0}));
+    COMPARE_QUANTITIES(Fx::rows(1, 1), QuantityList({0}));
+
+    // A receiving row removed by hand is made again: the withdrawal still moves the stock.
+    QVERIFY(ApproveDocument("transfer", 1));
+    CurDBAction->Exec("delete from Yw_KcData where PosiId_Kc=2");
+    QVERIFY(WithdrawDocument("transfer", 1));
+    COMPARE_QUANTITIES(Fx::rows(1, 2), QuantityList({-6}));
+    COMPARE_QUANTITIES(Fx::rows(1, 1), QuantityList({0}));
+}
+
+void TestStockLedger::stateIsTestedAndChangedOnce_data() {
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("kind");
+    addCase("purchase", [](QTestData& d) { d << QString("purchase"); });
+    addCase("production", [](QTestData& d) { d << QString("production"); });
+    addCase("transfer", [](QTestData& d) { d << QString("transfer"); });
+    addCase("sales", [](QTestData& d) { d << QString("sales"); });
+}
+
+void TestStockLedger::stateIsTestedAndChangedOnce() {
+    QFETCH(int, engine);
+    QFETCH(QString, kind);
+    Env env(engine);
+    Fx::goods(1, kGoods);
+    Fx::goods(2, "原料");
+    Fx::posi(1);
+    Fx::posi(2);
+    Fx::batch(1, 1, 1, "", 20, 1.0);
+    Fx::batch(2, 2, 1, "", 20, 1.0);
+    Fx::bom(1, 1, 2, 1.0);
+    Fx::inHead(1, 1, kind == "production" ? 1 : 0);
+    Fx::inLine(1, 1, 1, "", 3, 1.0);
+    Fx::dbHead(1, 1, 2);
+    Fx::dbLine(1, 1, 1, "", 3);
+    Fx::saHead(1, 1);
+    Fx::saLine(1, 1, 1, 3);
+    QVERIFY(AllocateSalesDocument(1));
+    const double before = Fx::total(1) + Fx::total(2);
+    QString message;
+
+    QVERIFY(!WithdrawDocument(kind, 1, &message));
+    QCOMPARE(message, QString("对不起，该单还没有审核！"));
+    QVERIFY(ApproveDocument(kind, 1));
+    const QList<double> approved = Fx::rows(1) + Fx::rows(2);
+    QVERIFY(!ApproveDocument(kind, 1, &message));
+    QCOMPARE(message, QString("对不起，该单已审核！"));
+    QVERIFY(env.messages.contains("对不起，该单已审核！"));
+    COMPARE_QUANTITIES(Fx::rows(1) + Fx::rows(2), approved);
+    QVERIFY(WithdrawDocument(kind, 1));
+    QVERIFY(qAbs(Fx::total(1) + Fx::total(2) - before) < 1e-9);
+
+    QVERIFY(!ApproveDocument(kind, 99, &message));
+    QCOMPARE(message, QString("对不起，该单据不存在！"));
+}
+
+void TestStockLedger::emptyValuesAreRefusedBeforeWriting_data() {
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("named");
+    addCase("purchase quantity", [](QTestData& d) {
+        d << QString("purchase") << "InNum"
+          << "乙商品";
+    });
+    addCase("purchase price", [](QTestData& d) {
+        d << QString("purchase") << "In_Price"
+          << "乙商品";
+    });
+    addCase("transfer quantity", [](QTestData& d) {
+        d << QString("transfer") << "DbNum"
+          << "乙商品";
+    });
+    addCase("sales quantity", [](QTestData& d) {
+        d << QString("sales") << "SaNum"
+          << "乙商品";
+    });
+    addCase("bill quantity", [](QTestData& d) {
+        d << QString("production") << "UseNum"
+          << "原料";
+    });
+}
+
+void TestStockLedger::emptyValuesAreRefusedBeforeWriting() {
+    QFETCH(int, engine);
+    QFETCH(QString, kind);
+    QFETCH(QString, field);
+    QFETCH(QString, named);
+    Env env(engine);
+    Fx::goods(1, kGoods);
+    Fx::goods(2, "乙商品");
+    Fx::goods(3, "原料");
+    Fx::posi(1);
+    Fx::posi(2);
+    Fx::batch(1, 1, 1, "", 10);
+    Fx::batch(2, 3, 1, "", 10);
+    // A good first line, then the line with the empty value.
+    Fx::inHead(1, 1, kind == "production" ? 1 : 0);
+    Fx::inLine(1, 1, 1, "", 2, 1.0);
+    Fx::inLine(2, 1, 2, "", field == "InNum" ? QVariant() : QVariant(3),
+               field == "In_Price" ? QVariant() : QVariant(1.0));
+    Fx::bom(1, 1, 3, field == "UseNum" ? QVariant() : QVariant(1.0));
+    Fx::dbHead(1, 1, 2);
+    Fx::dbLine(1, 1, 1, "", 2);
+    Fx::dbLine(2, 1, 2, "", QVariant());
+    Fx::saHead(1, 1);
+    Fx::saLine(1, 1, 1, 2);
+    Fx::saLine(2, 1, 2, QVariant());
+    const QList<double> ledger = Fx::rows(1) + Fx::rows(2) + Fx::rows(3);
+
+    QString message;
+    const bool ok = kind == "sales" ? AllocateSalesDocument(1, &message) : ApproveDocument(kind, 1, &message);
+    QVERIFY(!ok);
+    QVERIFY2(message.contains("【" + named + "】"), qPrintable(message));
+    QVERIFY(env.messages.contains(message));
+    COMPARE_QUANTITIES(Fx::rows(1) + Fx::rows(2) + Fx::rows(3), ledger);
+    QCOMPARE(Fx::count("select count(*) from Yw_KcData_Change"), 0);
+    QCOMPARE(Fx::inState(1) + Fx::dbState(1) + Fx::saState(1), 0);
+}
+
+void TestStockLedger::failureMidwayLeavesNothingApplied() {
+    QFETCH(int, engine);
+    Env env(engine);
+    Fx::goods(1, "成品", 0, 3.0);
+    Fx::goods(2, "原料");
+    Fx::posi(1);
+    Fx::bom(1, 1, 2, 1.0);
+    Fx::batch(1, 2, 1, "M", 10, 2.0);
+    Fx::batch(2, 2, 1, "N", 4, 2.0);
+    Fx::inHead(1, 1, 1);
+    Fx::inLine(1, 1, 1, "SC1", 5, 0.0);
+    Fx::saHead(1, 1);
+    Fx::saLine(1, 1, 2, 12);
+    QVERIFY(AllocateSalesDocument(1));
+    QString message;
+    bool dbError = false;
+
+    // Sales: the second allocated batch was removed by hand after the first was taken.
+    CurDBAction->Exec("delete from Yw_KcData where KcData_Id=2");
+    QVERIFY(!ApproveDocument("sales", 1, &message, &dbError));
+    QVERIFY(!dbError);
+    QVERIFY2(message.contains("【原料】"), qPrintable(message));
+    COMPARE_QUANTITIES(Fx::rows(2), QuantityList({10}));
+    QCOMPARE(Fx::saState(1), 0);
+
+    // Production: the products went in, then the consumption fails on a missing table.
+    CurDBAction->Exec("drop table Yw_KcData_Change");
+    QVERIFY(!ApproveDocument("production", 1, &message, &dbError));
+    QVERIFY(dbError);
+    QVERIFY(message.startsWith("对不起,数据保存失败!"));
+    QCOMPARE(Fx::inState(1), 0);
+    COMPARE_QUANTITIES(Fx::rows(1), QuantityList());
+    COMPARE_QUANTITIES(Fx::rows(2), QuantityList({10}));
+    QCOMPARE(Fx::number("select LastIn_Price from Jb_Goods where Goods_Id=1"), 3.0);
+}
+
+void TestStockLedger::approvedSalesAreNotReallocated() {
+    QFETCH(int, engine);
+    Env env(engine);
+    Fx::goods(1, kGoods);
+    Fx::posi(1);
+    Fx::batch(1, 1, 1, "A", 3);
+    Fx::batch(2, 1, 1, "B", 10);
+    Fx::saHead(1, 1);
+    Fx::saLine(1, 1, 1, 5);
+    QVERIFY(AllocateSalesDocument(1));
+    QVERIFY(ApproveDocument("sales", 1));
+    QString message;
+    QVERIFY(!AllocateSalesDocument(1, &message));
+    QCOMPARE(message, QString("对不起，该单已审核！"));
+    COMPARE_QUANTITIES(Fx::allocations("SA", 1), QuantityList({3, 2}));
+    QVERIFY(WithdrawDocument("sales", 1));
+    COMPARE_QUANTITIES(Fx::rows(1, 1), QuantityList({3, 10}));
+}
+
+void TestStockLedger::documentKindMustMatch() {
+    QFETCH(int, engine);
+    Env env(engine);
+    Fx::goods(1, kGoods);
+    Fx::posi(1);
+    Fx::inHead(1, 1, 0);
+    Fx::inLine(1, 1, 1, "", 1, 1.0);
+    Fx::inHead(2, 1, 1);
+    Fx::inLine(2, 2, 1, "", 1, 1.0);
+    QString message;
+    QVERIFY(!ApproveDocument("production", 1, &message));
+    QVERIFY(!ApproveDocument("purchase", 2, &message));
+    QVERIFY(!ApproveDocument("refund", 1, &message));
+    QCOMPARE(Fx::ledgerRowCount(), 0);
+    QCOMPARE(DocumentModuleCaption("purchase", 1), QString("原料进货管理"));
+    CurDBAction->Exec("update Yw_InHead set Yw_Type=2 where InHead_ID=1");
+    QCOMPARE(DocumentModuleCaption("purchase", 1), QString("代理产品进货管理"));
+    QCOMPARE(DocumentModuleCaption("production", 2), QString("生产入库管理"));
+}
+
+QTEST_MAIN(TestStockLedger)
+#include "tst_stockledger.moc"

@@ -1,0 +1,164 @@
+#include "DocumentApproval.h"
+#include "InvxYwApp.h"
+#include "MessageService.h"
+#include "VnDbAction.h"
+#include <functional>
+
+namespace {
+
+struct Result {
+    bool ok = false;
+    QString message;
+    bool dbError = false;
+};
+
+bool report(const Result& r, QString* message, bool* dbError) {
+    if (message)
+        *message = r.message;
+    if (dbError)
+        *dbError = r.dbError;
+    return r.ok;
+}
+
+Result refused(const QString& text, bool dbError = false) {
+    Msg::warn(text);
+    return {false, text, dbError};
+}
+
+Result fromService() {
+    return {false, CurInvxYwApp->LastMessage(), CurInvxYwApp->LastFailedInDatabase()};
+}
+
+// Yw_Type of a purchase or production receipt head; -1 when it cannot be read.
+int inHeadType(qint64 headId) {
+    if (!CurDBAction || !CurDBAction->IsOpen())
+        return -1;
+    try {
+        const TVnField t = CurDBAction->ScalarQuery(
+            "select Yw_Type from " + TDBAction::Prefix() + "Yw_InHead where InHead_ID=?", {headId});
+        return t.IsNull() ? -1 : t.AsInteger();
+    } catch (const TDbError&) {
+        return -1;
+    }
+}
+
+// A purchase must not be approved as a production receipt, nor the reverse:
+// the raw materials would be consumed, or not, by mistake.
+bool kindMatches(const QString& kind, qint64 headId, Result* r) {
+    if (kind != "purchase" && kind != "production")
+        return true;
+    const int type = inHeadType(headId);
+    if (type < 0)
+        return true; // the service reports the missing document
+    if (kind == "production" && type != 1) {
+        *r = refused(QStringLiteral("对不起，该单不是生产入库单！"));
+        return false;
+    }
+    if (kind == "purchase" && type == 1) {
+        *r = refused(QStringLiteral("对不起，该单不是进货单！"));
+        return false;
+    }
+    return true;
+}
+
+// Runs both steps of a production receipt in one transaction.
+Result inOneTransaction(const std::function<bool()>& first, const std::function<bool()>& second) {
+    try {
+        TDbTransaction tx(CurDBAction);
+        if (!first() || !second())
+            return fromService();
+        tx.commit();
+        return {true, QString(), false};
+    } catch (const TDbError& e) {
+        return refused(QStringLiteral("对不起,数据保存失败!\n") + e.message(), true);
+    }
+}
+
+Result checked(bool ok) {
+    return ok ? Result{true, QString(), false} : fromService();
+}
+
+Result run(const QString& kind, qint64 headId, bool approve) {
+    if (!IsDocumentKind(kind))
+        return refused(QStringLiteral("未知的单据类型：") + kind);
+    if (!CurDBAction || !CurDBAction->IsOpen())
+        return refused(QStringLiteral("数据库连接失败，请检查网络设置！"), true);
+    Result r;
+    if (!kindMatches(kind, headId, &r))
+        return r;
+    TInvxYwApp& app = *CurInvxYwApp;
+    const QString id = QString::number(headId);
+    if (kind == "purchase")
+        return checked(approve ? app.In_Sh(id) : app.In_UnSh(id));
+    if (kind == "production") {
+        if (approve)
+            return inOneTransaction([&] { return app.In_Sh(id); }, [&] { return app.ScSh_SetYlData(id); });
+        return inOneTransaction([&] { return app.In_UnSh(id); }, [&] { return app.ScUnSh_SetYlData(id); });
+    }
+    if (kind == "transfer")
+        return checked(approve ? app.Move_Sh(id) : app.Move_UnSh(id));
+    return checked(approve ? app.Sa_Sh(id) : app.Sa_UnSh(id));
+}
+
+bool hasAllocation(qint64 headId) {
+    const QString p = TDBAction::Prefix();
+    TVnQuery q;
+    CurDBAction->Query("select a.KcChangeId from " + p + "Yw_KcData_Change a join " + p +
+                           "Yw_SaDetail b on a.ObjId=b.SaDetail_Id where a.ObjType='SA' and b.SaMain_Id=?",
+                       {headId}, q);
+    return !q.IsEmpty();
+}
+
+} // namespace
+
+bool IsDocumentKind(const QString& kind) {
+    return kind == "purchase" || kind == "production" || kind == "transfer" || kind == "sales";
+}
+
+QString DocumentModuleCaption(const QString& kind, qint64 headId) {
+    if (kind == "purchase")
+        return inHeadType(headId) == 2 ? QStringLiteral("代理产品进货管理") : QStringLiteral("原料进货管理");
+    if (kind == "production")
+        return QStringLiteral("生产入库管理");
+    if (kind == "transfer")
+        return QStringLiteral("调拨管理");
+    if (kind == "sales")
+        return QStringLiteral("销售管理");
+    return QString();
+}
+
+bool ApproveDocument(const QString& kind, qint64 headId, QString* message, bool* dbError) {
+    return report(run(kind, headId, true), message, dbError);
+}
+
+bool WithdrawDocument(const QString& kind, qint64 headId, QString* message, bool* dbError) {
+    return report(run(kind, headId, false), message, dbError);
+}
+
+bool AllocateSalesDocument(qint64 headId, QString* message, bool* dbError) {
+    return report(checked(CurInvxYwApp->Sa_SetDetail(QString::number(headId))), message, dbError);
+}
+
+bool ApplyDemoStep(const QString& action, const QString& kind, qint64 headId, QString* message) {
+    if (action == "allocate") {
+        if (kind != "sales")
+            return report(refused(QStringLiteral("只有销售单可以分配批次：") + kind), message, nullptr);
+        return AllocateSalesDocument(headId, message);
+    }
+    if (action != "approve")
+        return report(refused(QStringLiteral("未知的操作：") + action), message, nullptr);
+    if (kind != "sales" || !CurDBAction || !CurDBAction->IsOpen())
+        return ApproveDocument(kind, headId, message);
+    TInvxYwApp& app = *CurInvxYwApp;
+    const QString id = QString::number(headId);
+    Result r;
+    try {
+        if (hasAllocation(headId))
+            r = checked(app.Sa_Sh(id));
+        else
+            r = inOneTransaction([&] { return app.Sa_SetDetail(id); }, [&] { return app.Sa_Sh(id); });
+    } catch (const TDbError& e) {
+        r = refused(QStringLiteral("对不起,数据保存失败!\n") + e.message(), true);
+    }
+    return report(r, message, nullptr);
+}
