@@ -4,6 +4,7 @@
 #include "VnDbAction.h"
 #include "frm_VnMSearch.h"
 #include "frm_VnSearchSet.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -84,8 +85,9 @@ TVnSearchPanel::TVnSearchPanel(QWidget* parent) : QWidget(parent), IniFileName(I
     SearchParam = place(new QComboBox(this), "SearchParam", 180, 1, 200, 23);
     SearchParam->setEditable(true);
     SearchParam->setInsertPolicy(QComboBox::NoInsert);
-    SearchParam->installEventFilter(this);
-    SearchParam->lineEdit()->installEventFilter(this);
+    // Enter in the value box searches. The filter sits on the application so
+    // it sees the key before a form's Enter navigation (TVnDosMove) does.
+    qApp->installEventFilter(this);
 
     SearchButton = speedButton(this, "SearchButton", QStringLiteral("查找"), 382, 48);
     connect(SearchButton, &QToolButton::clicked, this, &TVnSearchPanel::SearchButtonClick);
@@ -271,7 +273,7 @@ void TVnSearchPanel::FieldSetClick() {
 }
 
 bool TVnSearchPanel::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == SearchParam || watched == SearchParam->lineEdit()) && event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && (watched == SearchParam || watched == SearchParam->lineEdit())) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             SearchButtonClick();

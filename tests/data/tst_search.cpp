@@ -4,7 +4,9 @@
 #include "TestDatabase.h"
 #include "TestHome.h"
 #include "VnDbAction.h"
+#include "VnForm.h"
 #include "VnSearchPanel.h"
+#include "frm_VnMSearch.h"
 #include "frm_VnSearchSet.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -144,6 +146,11 @@ private slots:
     void datePresets();
     void multiConditionJoin_data();
     void multiConditionJoin();
+    void multiSearchDialogPreparesRows();
+    void multiSearchDialogStatement_data() { TestDatabase::addEngineRows(); }
+    void multiSearchDialogStatement();
+    void multiSearchDialogStaysOpenWithoutCondition();
+    void advancedButtonOpensWithoutOnSearch();
     void settingsReorderAndCancel();
     void settingsSaveWritesOrderAndSwitch();
 
@@ -633,6 +640,32 @@ void TestSearch::enterAndButtonRaiseOnSearch() {
     QCOMPARE(opened.size(), 2);
     QCOMPARE(opened[0], opened[1]);
     QCOMPARE(panel.SearchParam->count(), 2); // Enter does not add the text to the suggestions
+
+    // On a form with Enter navigation, Enter in the value box still searches.
+    TVnForm form;
+    auto* onForm = new TVnSearchPanel(&form);
+    auto* next = new QLineEdit(&form);
+    next->move(0, 40);
+    onForm->SetOpenStatement([&](const QString& sql) {
+        opened << sql;
+        return true;
+    });
+    onForm->TableName = "SrchItem";
+    onForm->Init();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    onForm->SearchParam->setFocus();
+    onForm->SearchParam->setEditText("--");
+    QSignalSpy formSearched(onForm, &TVnSearchPanel::OnSearch);
+    QWidget* focused = QApplication::focusWidget(); // where the keys really go
+    QVERIFY(focused == onForm->SearchParam || focused == onForm->SearchParam->lineEdit());
+    QTest::keyClick(focused, Qt::Key_Return);
+    QCOMPARE(formSearched.count(), 1);
+    QCOMPARE(opened.size(), 3);
+    // Other keys still reach the editor.
+    QTest::keyClick(focused, Qt::Key_A);
+    QCOMPARE(onForm->SearchParam->currentText(), QString("--a"));
 }
 
 void TestSearch::failedStatementIsAFailure() {
@@ -754,7 +787,7 @@ void TestSearch::multiConditionJoin_data() {
     }
 }
 
-// The builder behind "多重查询"; the dialog itself is driven in tst_msearch.
+// The builder behind "多重查询"; the dialog is driven below.
 void TestSearch::multiConditionJoin() {
     QFETCH(int, engine);
     QFETCH(QStringList, fields);
@@ -775,6 +808,131 @@ void TestSearch::multiConditionJoin() {
     TVnQuery q;
     QVERIFY(db->SelectTable(s.text, &q));
     QCOMPARE(idsOf(q), ids);
+}
+
+void TestSearch::multiSearchDialogPreparesRows() {
+    bool checked = false;
+    whenShown<TfrmVnMSearch>([&](TfrmVnMSearch* d) {
+        QCOMPARE(d->windowTitle(), QString("多重查询"));
+        QCOMPARE(d->lbTips->text(), QString("SrchItem"));
+        QCOMPARE(d->JSK->currentText(), QString("SrchItem"));
+        QVERIFY(d->cbMh->isChecked());
+        const QStringList fields{"名称", "数量", "日期", "时间", "无列"};
+        for (int n = 1; n <= TfrmVnMSearch::RowCount; ++n) {
+            const auto& r = d->Row(n);
+            QCOMPARE(r.cdition->count(), 5);
+            QCOMPARE(r.cdition->currentText(), fields[n - 1]);
+            QCOMPARE(r.EXp->currentIndex(), 0);
+            QCOMPARE(r.andor == nullptr, n == 1);
+            if (r.andor)
+                QCOMPARE(r.andor->currentText(), QString("同时"));
+            const bool date = n == 3 || n == 4;
+            QCOMPARE(r.pnD->isHidden(), !date);
+            QCOMPARE(r.input->isHidden(), date);
+            QVERIFY(!r.dtpB->isEnabled());
+            QCOMPARE(r.dtpB->date(), QDate::currentDate());
+        }
+        QCOMPARE(d->Row(1).input->count(), 2); // the option list named like the field
+        QCOMPARE(d->Row(2).EXp->count(), 7);
+        d->Row(3).cb->setChecked(true);
+        QVERIFY(d->Row(3).dtpB->isEnabled() && d->Row(3).dtpE->isEnabled());
+        // Changing a row's field prepares it again.
+        choose(d->Row(3).cdition, "名称");
+        QVERIFY(d->Row(3).pnD->isHidden());
+        QCOMPARE(d->Row(3).EXp->count(), 2);
+        checked = true;
+        d->BitBtn2->click();
+    });
+    QCOMPARE(MSearch("SrchItem"), QString());
+    QVERIFY(checked);
+
+    // An alias gives the fields; rows beyond the list show the first field.
+    checked = false;
+    whenShown<TfrmVnMSearch>([&](TfrmVnMSearch* d) {
+        QCOMPARE(d->JSK->currentText(), QString("SrchAlias"));
+        QCOMPARE(d->Row(2).cdition->currentText(), QString("名称"));
+        QCOMPARE(d->Row(3).cdition->currentText(), QString("数量"));
+        QCOMPARE(d->Row(5).cdition->currentText(), QString("数量"));
+        checked = true;
+        d->reject();
+    });
+    QCOMPARE(MSearch("货品别名"), QString());
+    QVERIFY(checked);
+}
+
+void TestSearch::multiSearchDialogStatement() {
+    QFETCH(int, engine);
+    TDBAction* db = useEngine(engine);
+    whenShown<TfrmVnMSearch>([](TfrmVnMSearch* d) {
+        d->Row(1).input->setEditText("o'brien");
+        choose(d->Row(2).EXp, "包含于");
+        d->Row(2).input->setEditText("5,9");
+        choose(d->Row(3).andor, "或者");
+        d->Row(3).cb->setChecked(true);
+        d->Row(3).dtpB->setDate(QDate(2024, 3, 1));
+        d->Row(3).dtpE->setDate(QDate(2024, 3, 5));
+        choose(d->Row(4).EXp, "大于");     // a date row without a range gives nothing
+        d->Row(5).input->setEditText("x"); // an undefined field is skipped
+        d->SpeedButton1->click();
+        QCOMPARE(d->Row(3).EXp->currentText(), QString("包含于"));
+        QCOMPARE(d->Row(3).input->currentText(), QString("2024-03-01 00:00:00,2024-03-05 23:59:00"));
+        QCOMPARE(d->Row(4).input->currentText(), QString());
+    });
+    const QString sql = MSearch("SrchItem");
+    QCOMPARE(sql, forEngine(
+                      SqlDialect::Engine(engine),
+                      R"(select * from SrchItem where lower(ItemName) like lower('%o''brien%') escape '\')"
+                      " and Qty between 5 and 9 or MakeDate between '2024-03-01' and '2024-03-05 23:59:00'"));
+    TVnQuery q;
+    QVERIFY(db->SelectTable(sql, &q));
+    QCOMPARE(idsOf(q), (IdList{1, 2, 11}));
+    QVERIFY(m_messages.messages.isEmpty());
+}
+
+void TestSearch::multiSearchDialogStaysOpenWithoutCondition() {
+    QStringList seen;
+    whenShown<TfrmVnMSearch>([&](TfrmVnMSearch* d) {
+        d->Row(3).input->setEditText("2024-03-05"); // cleared: the range is not ticked
+        d->SpeedButton1->click();
+        seen << (d->isVisible() ? "open" : "closed") << m_messages.lastText() << m_messages.lastCaption();
+        d->Row(2).input->setEditText("5,9"); // "等于" takes one number
+        d->SpeedButton1->click();
+        seen << (d->isVisible() ? "open" : "closed") << m_messages.lastText();
+        d->Row(2).input->setEditText("abc");
+        choose(d->Row(2).EXp, "大于");
+        d->SpeedButton1->click();
+        seen << (d->isVisible() ? "open" : "closed") << m_messages.lastText();
+        d->BitBtn2->click();
+    });
+    QCOMPARE(MSearch("SrchItem"), QString());
+    QCOMPARE(seen, (QStringList{"open", "  您还没有输入查询条件! ", "查询", "open",
+                                "“等于”只能输入一个数字。要查询一个范围，请选择“包含于”或“不包含于”，并用逗号"
+                                "分开两个数字，如 5,9。",
+                                "open", "“abc”不是有效的数字，请重新输入！"}));
+    QCOMPARE(m_messages.messages[0].icon, MsgIcon::Information);
+}
+
+void TestSearch::advancedButtonOpensWithoutOnSearch() {
+    TVnSearchPanel panel;
+    QStringList opened;
+    panel.SetOpenStatement([&](const QString& sql) {
+        opened << sql;
+        return true;
+    });
+    panel.TableName = "SrchItem";
+    panel.Init();
+    QSignalSpy searched(&panel, &TVnSearchPanel::OnSearch);
+    whenShown<TfrmVnMSearch>([](TfrmVnMSearch* d) {
+        d->Row(2).input->setEditText("7");
+        d->SpeedButton1->click();
+    });
+    panel.FSearchMBtn->click();
+    QCOMPARE(opened, QStringList{"select * from SrchItem where Qty=7"});
+    QCOMPARE(searched.count(), 0);
+    // Cancelled: nothing is opened.
+    whenShown<TfrmVnMSearch>([](TfrmVnMSearch* d) { d->BitBtn2->click(); });
+    panel.FSearchMBtn->click();
+    QCOMPARE(opened.size(), 1);
 }
 
 void TestSearch::settingsReorderAndCancel() {
