@@ -86,9 +86,10 @@ bool TGridColEditor::MoveRow(int row, int delta) {
     const int to = row + delta;
     if (row < 0 || row >= m_table->rowCount() || to < 0 || to >= m_table->rowCount())
         return false;
-    const TGridColumn a = rowColumn(row), b = rowColumn(to);
-    fillRow(row, b);
-    fillRow(to, a);
+    QList<TGridColumn> columns = Layout().columns;
+    columns.move(row, to);
+    for (int r = qMin(row, to); r <= qMax(row, to); ++r)
+        fillRow(r, columns[r]);
     m_table->setCurrentCell(to, ColTitle);
     return true;
 }
