@@ -1,10 +1,11 @@
 #pragma once
+#include "VnDosMove.h"
 #include "VnVclExport.h"
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 
 class QKeyEvent;
-class TVnDosMove;
 
 // How a form that edits one record is opened.
 enum TFormEntityAction { faAdd, faEdit, faDelete, faSelect };
@@ -61,7 +62,7 @@ public:
     void setVisible(bool visible) override;
 
 private:
-    TVnDosMove* FVnDosMove = nullptr;
+    QPointer<TVnDosMove> FVnDosMove;
     TNotifyEvent FOnInitForm;
     TNotifyEvent FOnSubmitForm;
     TNotifyEvent FOnCancelForm;
