@@ -27,12 +27,12 @@ QList<TGoodsTypeNode> childrenOf(qint64 meId) {
 }
 
 void addChildren(TGoodsTypeNode& node, QSet<qint64>& seen) {
-    node.Children = childrenOf(node.MeId);
-    for (TGoodsTypeNode& child : node.Children) {
+    for (TGoodsTypeNode& child : childrenOf(node.MeId)) {
         if (seen.contains(child.MeId))
             continue;
         seen.insert(child.MeId);
         addChildren(child, seen);
+        node.Children << child;
     }
 }
 

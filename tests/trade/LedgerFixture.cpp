@@ -1,6 +1,12 @@
 #include "LedgerFixture.h"
+#include "InvxYwApp.h"
 #include "VnDbAction.h"
 #include <cmath>
+
+LedgerTestEnv::LedgerTestEnv(int engine, bool demo) : db(SqlDialect::Engine(engine)) {
+    db.install(demo);
+    CurInvxYwApp->SetCurUserName(QStringLiteral("测试员"));
+}
 
 namespace Fx {
 

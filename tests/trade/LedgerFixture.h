@@ -1,7 +1,26 @@
 #pragma once
+#include "RecordingMessageService.h"
+#include "TestDatabase.h"
+#include "TestHome.h"
 #include <QList>
 #include <QString>
+#include <QTest>
 #include <QVariant>
+
+// One fresh installed database (no demo data) in a temporary home, messages
+// recorded, the approver named "测试员".
+struct LedgerTestEnv {
+    TestHome home;
+    RecordingMessageService messages;
+    TestDatabase db;
+    explicit LedgerTestEnv(int engine, bool demo = false);
+};
+
+// Adds one data row per engine for a case, named "SQLite/<case>".
+template <typename AddValues> void addEngineCase(const char* name, AddValues addValues) {
+    for (auto e : TestDatabase::engines())
+        addValues(QTest::newRow(qPrintable(SqlDialect(e).name() + "/" + name)) << int(e));
+}
 
 // Small trade fixtures written straight into CurDBAction's database, and
 // reads of what the ledger services left there. Ids are given by the test;

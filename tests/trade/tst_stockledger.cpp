@@ -11,23 +11,6 @@ using QuantityList = QList<double>;
 
 namespace {
 
-// One fresh installed database (no demo data) per case.
-struct Env {
-    TestHome home;
-    RecordingMessageService messages;
-    TestDatabase db;
-    explicit Env(int engine) : db(SqlDialect::Engine(engine)) {
-        db.install(false);
-        CurInvxYwApp->SetCurUserName(QStringLiteral("测试员"));
-    }
-};
-
-// Adds one row per engine and case: "SQLite/fifo split".
-template <typename AddValues> void addCase(const char* name, AddValues addValues) {
-    for (auto e : TestDatabase::engines())
-        addValues(QTest::newRow(qPrintable(SqlDialect(e).name() + "/" + name)) << int(e));
-}
-
 const QString kGoods = QStringLiteral("甲商品");
 
 } // namespace
@@ -73,7 +56,7 @@ private slots:
 
 void TestStockLedger::purchaseApprovalKeepsOneRowPerBatch() {
     QFETCH(int, engine);
-    Env env(engine);
+    LedgerTestEnv env(engine);
     Fx::goods(1, kGoods);
     Fx::posi(1);
     Fx::posi(2);
@@ -123,21 +106,22 @@ void TestStockLedger::salesAllocation_data() {
     QTest::addColumn<QuantityList>("allocated");
     QTest::addColumn<QuantityList>("afterApproval");
     QTest::addColumn<bool>("shortOfStock");
-    addCase("fifo split", [](QTestData& d) {
+    addEngineCase("fifo split", [](QTestData& d) {
         d << QuantityList{5, 4, 10} << 12.0 << QuantityList{5, 4, 3} << QuantityList{0, 0, 7} << false;
     });
-    addCase("last batch goes negative", [](QTestData& d) {
+    addEngineCase("last batch goes negative", [](QTestData& d) {
         d << QuantityList{5, 4} << 12.0 << QuantityList{5, 7} << QuantityList{0, -3} << true;
     });
-    addCase("exact batches leave a zero row", [](QTestData& d) {
+    addEngineCase("exact batches leave a zero row", [](QTestData& d) {
         d << QuantityList{5, 4, 10} << 9.0 << QuantityList{5, 4, 0} << QuantityList{0, 0, 10} << false;
     });
-    addCase("only empty batches", [](QTestData& d) {
+    addEngineCase("only empty batches", [](QTestData& d) {
         d << QuantityList{0, -2} << 3.0 << QuantityList{3} << QuantityList{0, -5} << true;
     });
-    addCase("no ledger row",
-            [](QTestData& d) { d << QuantityList{} << 7.0 << QuantityList{7} << QuantityList{0} << false; });
-    addCase("decimal quantities", [](QTestData& d) {
+    addEngineCase("no ledger row", [](QTestData& d) {
+        d << QuantityList{} << 7.0 << QuantityList{7} << QuantityList{0} << false;
+    });
+    addEngineCase("decimal quantities", [](QTestData& d) {
         d << QuantityList{0.1, 0.2} << 0.3 << QuantityList{0.1, 0.2} << QuantityList{0, 0} << false;
     });
 }
@@ -149,7 +133,7 @@ void TestStockLedger::salesAllocation() {
     QFETCH(QuantityList, allocated);
     QFETCH(QuantityList, afterApproval);
     QFETCH(bool, shortOfStock);
-    Env env(engine);
+    LedgerTestEnv env(engine);
     Fx::goods(1, kGoods);
     Fx::posi(1);
     for (int i = 0; i < batches.size(); ++i)
@@ -170,7 +154,7 @@ void TestStockLedger::salesAllocation() {
 
 void TestStockLedger::salesLinesCarryTheirOwnCost() {
     QFETCH(int, engine);
-    Env env(engine);
+    LedgerTestEnv env(engine);
     Fx::goods(1, kGoods);
     Fx::goods(2, "乙商品");
     Fx::posi(1);
@@ -187,7 +171,7 @@ void TestStockLedger::salesLinesCarryTheirOwnCost() {
 
 void TestStockLedger::salesApprovalTidiesItsGoods() {
     QFETCH(int, engine);
-    Env env(engine);
+    LedgerTestEnv env(engine);
     Fx::goods(1, kGoods);
     Fx::goods(2, "乙商品");
     Fx::posi(1);
@@ -209,19 +193,19 @@ void TestStockLedger::stockTidy_data() {
     QTest::addColumn<QList<int>>("warehouses");
     QTest::addColumn<QuantityList>("before");
     QTest::addColumn<QuantityList>("after");
-    addCase("negative made good from another warehouse", [](QTestData& d) {
+    addEngineCase("negative made good from another warehouse", [](QTestData& d) {
         d << QList<int>{2, 1, 1} << QuantityList{5, -3, 2} << QuantityList{2, 0, 2};
     });
-    addCase("two negatives merge on the newer", [](QTestData& d) {
+    addEngineCase("two negatives merge on the newer", [](QTestData& d) {
         d << QList<int>{1, 1} << QuantityList{-3, -4} << QuantityList{0, -7};
     });
-    addCase("uncovered deficit stays", [](QTestData& d) {
+    addEngineCase("uncovered deficit stays", [](QTestData& d) {
         d << QList<int>{1, 2} << QuantityList{-10, 3} << QuantityList{-7, 0};
     });
-    addCase("merge then net oldest first", [](QTestData& d) {
+    addEngineCase("merge then net oldest first", [](QTestData& d) {
         d << QList<int>{1, 2, 1, 2} << QuantityList{2, 10, -3, -4} << QuantityList{0, 5, 0, 0};
     });
-    addCase("nothing negative", [](QTestData& d) {
+    addEngineCase("nothing negative", [](QTestData& d) {
         d << QList<int>{1, 2} << QuantityList{1, 2} << QuantityList{1, 2};
     });
 }
@@ -231,7 +215,7 @@ void TestStockLedger::stockTidy() {
     QFETCH(QList<int>, warehouses);
     QFETCH(QuantityList, before);
     QFETCH(QuantityList, after);
-    Env env(engine);
+    LedgerTestEnv env(engine);
     Fx::goods(1, kGoods);
     Fx::goods(2, "乙商品");
     Fx::posi(1);
@@ -255,11 +239,11 @@ void TestStockLedger::billQuantity_data() {
     QTest::addColumn<double>("produced");
     QTest::addColumn<double>("unit2Num");
     QTest::addColumn<double>("consumed");
-    addCase("second unit 4", [](QTestData& d) { d << 2.0 << 3.0 << 4.0 << 1.5; });
-    addCase("second unit not set", [](QTestData& d) { d << 2.0 << 3.0 << 0.0 << 6.0; });
-    addCase("thousandths", [](QTestData& d) { d << 1.0 << 1.0 << 3.0 << 0.333; });
-    addCase("tie goes to even down", [](QTestData& d) { d << 1.0 << 5.0 << 2000.0 << 0.002; });
-    addCase("tie goes to even up", [](QTestData& d) { d << 1.0 << 7.0 << 2000.0 << 0.004; });
+    addEngineCase("second unit 4", [](QTestData& d) { d << 2.0 << 3.0 << 4.0 << 1.5; });
+    addEngineCase("second unit not set", [](QTestData& d) { d << 2.0 << 3.0 << 0.0 << 6.0; });
+    addEngineCase("thousandths", [](QTestData& d) { d << 1.0 << 1.0 << 3.0 << 0.333; });
+    addEngineCase("tie goes to even down", [](QTestData& d) { d << 1.0 << 5.0 << 2000.0 << 0.002; });
+    addEngineCase("tie goes to even up", [](QTestData& d) { d << 1.0 << 7.0 << 2000.0 << 0.004; });
 }
 
 void TestStockLedger::billQuantity() {
@@ -268,7 +252,7 @@ void TestStockLedger::billQuantity() {
     QFETCH(double, produced);
     QFETCH(double, unit2Num);
     QFETCH(double, consumed);
-    Env env(engine);
+    LedgerTestEnv env(engine);
     Fx::goods(1, "成品");
     Fx::goods(2, "原料", unit2Num);
     Fx::posi(1);
@@ -288,7 +272,7 @@ void TestStockLedger::billQuantity() {
 
 void TestStockLedger::productionReceiptCostsPerLineAndUnit() {
     QFETCH(int, engine);
-    Env env(engine);
+    LedgerTestEnv env(engine);
     Fx::goods(1, "成品一");
     Fx::goods(2, "成品二");
     Fx::goods(3, "原料一");
@@ -331,7 +315,7 @@ void TestStockLedger::productionReceiptCostsPerLineAndUnit() {
 
 void TestStockLedger::approveWithdrawApprove() {
     QFETCH(int, engine);
-    Env env(engine);
+    LedgerTestEnv env(engine);
     Fx::goods(1, kGoods);
     Fx::posi(1);
     for (int i = 0; i < 3; ++i)
@@ -357,7 +341,7 @@ void TestStockLedger::approveWithdrawApprove() {
 
 void TestStockLedger::transferOfBatchNeverHeld() {
     QFETCH(int, engine);
-    Env env(engine);
+    LedgerTestEnv env(engine);
     Fx::goods(1, kGoods);
     Fx::posi(1);
     Fx::posi(2);
@@ -388,16 +372,16 @@ void TestStockLedger::transferOfBatchNeverHeld() {
 void TestStockLedger::stateIsTestedAndChangedOnce_data() {
     QTest::addColumn<int>("engine");
     QTest::addColumn<QString>("kind");
-    addCase("purchase", [](QTestData& d) { d << QString("purchase"); });
-    addCase("production", [](QTestData& d) { d << QString("production"); });
-    addCase("transfer", [](QTestData& d) { d << QString("transfer"); });
-    addCase("sales", [](QTestData& d) { d << QString("sales"); });
+    addEngineCase("purchase", [](QTestData& d) { d << QString("purchase"); });
+    addEngineCase("production", [](QTestData& d) { d << QString("production"); });
+    addEngineCase("transfer", [](QTestData& d) { d << QString("transfer"); });
+    addEngineCase("sales", [](QTestData& d) { d << QString("sales"); });
 }
 
 void TestStockLedger::stateIsTestedAndChangedOnce() {
     QFETCH(int, engine);
     QFETCH(QString, kind);
-    Env env(engine);
+    LedgerTestEnv env(engine);
     Fx::goods(1, kGoods);
     Fx::goods(2, "原料");
     Fx::posi(1);
@@ -435,23 +419,23 @@ void TestStockLedger::emptyValuesAreRefusedBeforeWriting_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("named");
-    addCase("purchase quantity", [](QTestData& d) {
+    addEngineCase("purchase quantity", [](QTestData& d) {
         d << QString("purchase") << "InNum"
           << "乙商品";
     });
-    addCase("purchase price", [](QTestData& d) {
+    addEngineCase("purchase price", [](QTestData& d) {
         d << QString("purchase") << "In_Price"
           << "乙商品";
     });
-    addCase("transfer quantity", [](QTestData& d) {
+    addEngineCase("transfer quantity", [](QTestData& d) {
         d << QString("transfer") << "DbNum"
           << "乙商品";
     });
-    addCase("sales quantity", [](QTestData& d) {
+    addEngineCase("sales quantity", [](QTestData& d) {
         d << QString("sales") << "SaNum"
           << "乙商品";
     });
-    addCase("bill quantity", [](QTestData& d) {
+    addEngineCase("bill quantity", [](QTestData& d) {
         d << QString("production") << "UseNum"
           << "原料";
     });
@@ -462,7 +446,7 @@ void TestStockLedger::emptyValuesAreRefusedBeforeWriting() {
     QFETCH(QString, kind);
     QFETCH(QString, field);
     QFETCH(QString, named);
-    Env env(engine);
+    LedgerTestEnv env(engine);
     Fx::goods(1, kGoods);
     Fx::goods(2, "乙商品");
     Fx::goods(3, "原料");
@@ -496,7 +480,7 @@ void TestStockLedger::emptyValuesAreRefusedBeforeWriting() {
 
 void TestStockLedger::failureMidwayLeavesNothingApplied() {
     QFETCH(int, engine);
-    Env env(engine);
+    LedgerTestEnv env(engine);
     Fx::goods(1, "成品", 0, 3.0);
     Fx::goods(2, "原料");
     Fx::posi(1);
@@ -532,7 +516,7 @@ void TestStockLedger::failureMidwayLeavesNothingApplied() {
 
 void TestStockLedger::approvedSalesAreNotReallocated() {
     QFETCH(int, engine);
-    Env env(engine);
+    LedgerTestEnv env(engine);
     Fx::goods(1, kGoods);
     Fx::posi(1);
     Fx::batch(1, 1, 1, "A", 3);
@@ -551,7 +535,7 @@ void TestStockLedger::approvedSalesAreNotReallocated() {
 
 void TestStockLedger::documentKindMustMatch() {
     QFETCH(int, engine);
-    Env env(engine);
+    LedgerTestEnv env(engine);
     Fx::goods(1, kGoods);
     Fx::posi(1);
     Fx::inHead(1, 1, 0);
