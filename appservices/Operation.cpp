@@ -3,7 +3,10 @@
 #include "MessageService.h"
 #include "SqlValue.h"
 #include "VnDbAction.h"
+#include "VnDbGrid.h"
+#include "VnGridQuery.h"
 #include <QAction>
+#include <QPointer>
 #include <QToolBar>
 
 namespace {
@@ -159,4 +162,32 @@ void TOperation::InsertDataToTips(const QString& sTipsType, const QString& sTips
         CurDBAction->Exec("insert into App_Tips(TipsId,ViewFlag,TipsType,TipsNr,TimeFlag)values(?,0,?,?,?)",
                           values);
     tx.commit();
+}
+
+void TOperation::DbgridLoadFmt(TVnDbGrid* Grid, const QString& strFalg) {
+    if (!Grid)
+        return;
+    // The grid's menu asks for rights (module + "_导出"/"_打印", the layout
+    // right) the same way the module's actions do.
+    const QPointer<TOperation> self(this);
+    Grid->SetRightCheck([self](const QString& right) { return self && self->CheckHaveRight(right, true); });
+    Grid->LoadLayout(strFalg, FRoleId);
+}
+
+QString TOperation::InitFmt(const QString& strFalg, bool OutFlag, TVnGridQuery* Query, TVnDbGrid* Grid) {
+    if (!Grid)
+        return strFalg;
+    if (Query && Query != Grid->Query())
+        Grid->SetQuery(Query);
+    if (OutFlag)
+        Grid->Query()->Close();
+    DbgridLoadFmt(Grid, strFalg);
+    Grid->ApplyFooterSetting(strFalg);
+    if (OutFlag)
+        Grid->OpenFirstQuery(strFalg);
+    return strFalg;
+}
+
+QString TOperation::GetDbgSumValue(TVnDbGrid* Grid, const QString& sSumFileName) {
+    return Grid ? Grid->FooterSumText(sSumFileName) : QStringLiteral("0");
 }

@@ -7,6 +7,8 @@
 
 class QAction;
 class QToolBar;
+class TVnDbGrid;
+class TVnGridQuery;
 class TVnQuery;
 
 // What AddDetailDataFromQr needs of a detail data set edited in memory: the
@@ -67,4 +69,17 @@ private:
     QString FUserId;
     QString FUserNo;
     QString FUserName;
+
+public:
+    // The grid of a module: hint and right test of the grid, its column
+    // layout (DbgridLoadFmt), the footer by [DGFOOTER] <strFalg> of SYS_HQ.ini
+    // ("Y" unless set) and, with OutFlag, the first query [OUTLOOKSQL]
+    // <strFalg> (closed when empty). Query, when given, becomes the grid's
+    // data set. Returns strFalg.
+    QString InitFmt(const QString& strFalg, bool OutFlag, TVnGridQuery* Query, TVnDbGrid* Grid);
+    // "Sys/" + strFalg + role id + ".vn", else "Sys/" + strFalg + ".vn", else
+    // default columns; a damaged file gives default columns silently.
+    void DbgridLoadFmt(TVnDbGrid* Grid, const QString& strFalg);
+    // The footer sum of the last column showing the field, or "0".
+    QString GetDbgSumValue(TVnDbGrid* Grid, const QString& sSumFileName);
 };

@@ -3,6 +3,7 @@
 #include "GridExporter.h"
 #include "GridLayout.h"
 #include "IniInfo.h"
+#include "Operation.h"
 #include "RecordingMessageService.h"
 #include "SafeFileName.h"
 #include "TestDatabase.h"
@@ -68,6 +69,7 @@ QByteArray layoutJson(const QStringList& fields, const QString& titlePrefix) {
         TGridColumn c;
         c.field = f;
         c.title = titlePrefix + f;
+        c.footerSum = f == "Qty" || f == "Price";
         l.columns << c;
     }
     return l.ToJson();
@@ -154,6 +156,8 @@ private slots:
     void menuExportAndPrintNeedRight_data();
     void menuExportAndPrintNeedRight();
     void chartOfSelectedColumn();
+    void operationGridFormat_data() { TestDatabase::addEngineRows(); }
+    void operationGridFormat();
 };
 
 void TestGrid::safeLayoutFileNames_data() {
@@ -706,6 +710,70 @@ void TestGrid::chartOfSelectedColumn() {
     QCOMPARE(set->count(), 5);
     QCOMPARE(set->at(3), 20.0);
     view->window()->close();
+}
+
+// The operations service's InitFmt, DbgridLoadFmt and GetDbgSumValue on a
+// logged-in user: the role's layout, the first query, sums and the rights
+// the grid's menu asks for.
+void TestGrid::operationGridFormat() {
+    QFETCH(int, engine);
+    TestHome home;
+    TestDatabase t{SqlDialect::Engine(engine)};
+    t.install(false);
+    createItems(t.db());
+    t.db().Exec("insert into APP_Role(ROLE_ID,ROLE_NAME) values(2,'操作员')");
+    t.db().Exec("insert into APP_User(User_Id,UserName,TureName,UserPassword,RoleId_User) "
+                "values(2,'op','操作员','',2)");
+    t.db().Exec("insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) "
+                "values(9001,'VnSoft','物品','物品_导出','物品_导出')");
+    t.db().Exec("insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) values(9001,-1,9001)");
+    home.writeFile("Sys/物品-1.vn", layoutJson({"ItemName", "Qty"}, "管理"));
+    home.writeFile("Sys/物品.vn", layoutJson({"Qty"}, "公共"));
+    IniInfo::WriteString(IniInfo::MainIni(), "OUTLOOKSQL", "物品", kItems);
+    RecordingMessageService messages;
+    const QString file = home.file("物品.csv");
+
+    TOperation admin("-1", "系统管理员", "-1");
+    TVnDbGrid grid;
+    int chooserCalls = 0;
+    grid.SetFileChooser([&](const QString&, const QString&) {
+        ++chooserCalls;
+        return file;
+    });
+    QCOMPARE(admin.InitFmt("物品", true, nullptr, &grid), QString("物品"));
+    QCOMPARE(grid.Hint(), QString("物品"));
+    QVERIFY(grid.Query()->Active());
+    QCOMPARE(columnTitles(grid), QStringList({"管理ItemName", "管理Qty"}));
+    QCOMPARE(admin.GetDbgSumValue(&grid, "Qty"), QString("45"));
+    QCOMPARE(admin.GetDbgSumValue(&grid, "Price"), QString("0")); // not in the layout
+    grid.MenuAction("导出")->trigger();
+    QCOMPARE(chooserCalls, 1);
+    QVERIFY(QFileInfo::exists(file));
+
+    TOperation op("2", "操作员", "2");
+    TVnDbGrid other;
+    TVnGridQuery own;
+    other.SetFileChooser([&](const QString&, const QString&) {
+        ++chooserCalls;
+        return file;
+    });
+    op.InitFmt("物品", false, &own, &other);
+    QCOMPARE(other.Query(), &own);
+    QVERIFY(!own.Active()); // without OutFlag the module opens it
+    QVERIFY(own.Open(kItems));
+    QCOMPARE(columnTitles(other), QStringList({"公共Qty"}));
+    messages.clear();
+    other.MenuAction("导出")->trigger();
+    QCOMPARE(chooserCalls, 1);
+    QVERIFY(messages.contains("对不起，您没有该操作权限！"));
+    messages.clear();
+    other.MenuAction("列设置")->trigger(); // "表格显示内容设置" not held
+    QVERIFY(messages.contains("对不起，您没有该操作权限！"));
+
+    IniInfo::WriteString(IniInfo::MainIni(), "DGFOOTER", "物品", "N");
+    op.InitFmt("物品", true, nullptr, &other);
+    QVERIFY(!other.FooterVisible());
+    QCOMPARE(op.GetDbgSumValue(&other, "Qty"), QString("0"));
 }
 
 QTEST_MAIN(TestGrid)
