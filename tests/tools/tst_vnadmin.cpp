@@ -39,6 +39,8 @@ private slots:
     void usageErrors();
     void initCreatesAWorkingInstallation_data() { TestDatabase::addEngineRows(); }
     void initCreatesAWorkingInstallation();
+    void sqlNeedsTheAdvancedRight();
+    void numbersAndIds();
 };
 
 void TestVnAdmin::usageErrors_data() {
@@ -96,10 +98,75 @@ void TestVnAdmin::initCreatesAWorkingInstallation() {
     QVERIFY(db.ScalarQuery("select count(*) from Jb_Goods").AsInteger() > 0);
     const QString stored = db.ScalarQuery("select UserPassword from APP_User where User_Id<0").AsString();
     QVERIFY(stored.startsWith("$argon2id$"));
+    // The demo's approved documents moved stock through the ledger service.
+    QVERIFY(db.ScalarQuery("select count(*) from Yw_KcData").AsInteger() > 0);
+    QVERIFY(db.ScalarQuery("select count(*) from Yw_SaHead where SaFlag=1").AsInteger() > 0);
 
     r = vnadmin(home, args);
     QCOMPARE(r.code, 1);
     QVERIFY(r.err.contains("已有数据表"));
+}
+
+void TestVnAdmin::sqlNeedsTheAdvancedRight() {
+    TestHome home;
+    QCOMPARE(vnadmin(home, {"init", "--demo"}).code, 0);
+    // The administrator: rows as tab-separated lines with a header.
+    Run r =
+        vnadmin(home, {"--user", "admin", "sql", "select UserName, TureName from APP_User where User_Id<0"},
+                "807315");
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(r.out, QString("UserName\tTureName\nadmin\t系统管理员\n"));
+    r = vnadmin(home, {"--user", "系统管理员", "sql", "update Jb_Goods set GoodsName_E='x' where 1=0"},
+                "807315");
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out.trimmed(), QString("0 行受影响"));
+    r = vnadmin(home, {"--user", "admin", "sql", "select * from No_Such_Table"}, "807315");
+    QCOMPARE(r.code, 3);
+    QVERIFY(r.err.contains("SQL语句错误"));
+
+    // Wrong password, unknown user, a user without the right.
+    r = vnadmin(home, {"--user", "admin", "sql", "select 1"}, "wrong");
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.err.contains("用户名或密码不正确"));
+    r = vnadmin(home, {"--user", "nobody", "sql", "select 1"}, "807315");
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.err.contains("您的代码未登记"));
+    r = vnadmin(
+        home,
+        {"--user", "admin", "sql", "insert into APP_Role(ROLE_ID,ROLE_NAME,RoleOrder) values(7,'店员',7)"},
+        "807315");
+    QCOMPARE(r.code, 0);
+    TDBAction db;
+    QVERIFY(db.TestConnect());
+    db.Exec("insert into APP_User(User_Id,UserName,TureName,UserPassword,RoleId_User) "
+            "values(7,'clerk','店员甲',?,7)",
+            {db.ScalarQuery("select UserPassword from APP_User where User_Id<0").AsString()});
+    r = vnadmin(home, {"--user", "clerk", "sql", "select 1"}, "807315");
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.err.contains("对不起，您没有该操作权限！"));
+    r = vnadmin(home, {"--user", "admin", "sql"}, "807315");
+    QCOMPARE(r.code, 2);
+}
+
+void TestVnAdmin::numbersAndIds() {
+    TestHome home;
+    QCOMPARE(vnadmin(home, {"init", "--demo"}).code, 0);
+    const Run first = vnadmin(home, {"--user", "admin", "number", "XSD"}, "807315");
+    QVERIFY2(first.code == 0, qPrintable(first.err));
+    const Run second = vnadmin(home, {"--user", "admin", "number", "XSD"}, "807315");
+    QVERIFY(first.out.trimmed().startsWith("XS"));
+    QCOMPARE(second.out.trimmed().right(4).toInt(), first.out.trimmed().right(4).toInt() + 1);
+    QCOMPARE(vnadmin(home, {"--user", "admin", "number", "NO_SUCH_RULE"}, "807315").code, 1);
+
+    TDBAction db;
+    QVERIFY(db.TestConnect());
+    const int max = db.ScalarQuery("select max(Goods_Id) from Jb_Goods").AsInteger();
+    const Run id = vnadmin(home, {"--user", "admin", "newid", "Jb_Goods", "Goods_Id"}, "807315");
+    QCOMPARE(id.code, 0);
+    QCOMPARE(id.out.trimmed().toInt(), max + 1);
+    QCOMPARE(vnadmin(home, {"--user", "admin", "newid", "Jb_Goods;drop table x", "Goods_Id"}, "807315").code,
+             2);
+    QCOMPARE(vnadmin(home, {"--user", "admin", "newid", "Jb_Goods", "Goods_Id"}, "bad").code, 1);
 }
 
 QTEST_MAIN(TestVnAdmin)

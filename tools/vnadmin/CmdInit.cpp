@@ -1,7 +1,9 @@
 // vnadmin init: a new installation in an empty database.
 #include "AdminCommand.h"
 #include "DbConnectionInfo.h"
+#include "DocumentApproval.h"
 #include "IniInfo.h"
+#include "InvxYwApp.h"
 #include "PasswordHash.h"
 #include "SchemaInstaller.h"
 #include "SecuritySettings.h"
@@ -81,6 +83,21 @@ void copyShippedFiles(const QString& fromDir, const QString& toDir) {
     }
 }
 
+// Demo documents are approved through the real ledger service, so the
+// stock ledger is exactly what the approved documents imply.
+bool applyDemoSteps(AdminContext& ctx, const TSchemaInstaller& installer) {
+    CurInvxYwApp->SetCurUserName(QStringLiteral("系统管理员"));
+    for (const auto& step : installer.DemoApprovals()) {
+        QString message;
+        if (!ApplyDemoStep(step.action, step.kind, step.headId, &message)) {
+            ctx.err << "演示单据处理失败（" << step.action << " " << step.kind << " " << step.headId << "）："
+                    << message << Qt::endl;
+            return false;
+        }
+    }
+    return true;
+}
+
 int runInit(AdminContext& ctx) {
     InitOptions o;
     QString error;
@@ -108,6 +125,8 @@ int runInit(AdminContext& ctx) {
     } catch (const TDbError& e) {
         return ctx.fail(ExitFailed, e.message());
     }
+    if (o.demo && !applyDemoSteps(ctx, installer))
+        return ExitFailed;
     if (!o.connection.saveToConfig())
         return ctx.fail(ExitFailed, "无法写入 " + IniInfo::ConfigIni());
     ctx.out << "已创建数据库（" << db.DbmsName() << "）并写入 " << IniInfo::ConfigIni() << Qt::endl;
