@@ -15,7 +15,11 @@
 
 namespace {
 
-const int kChunk = 5000;
+// Rows are read in chunks: small enough to keep memory low, few enough that
+// the offsets of the later chunks stay cheap on a large result.
+int chunkFor(int rows) {
+    return qBound(5000, rows / 40, 50000);
+}
 // Rows of one worksheet, below the row limit of spreadsheet programs.
 const int kRowsPerSheet = 1000000;
 
@@ -29,12 +33,13 @@ QString plainText(const QVariant& v) {
 bool forEachRow(const TGridExportData& data, const std::function<bool(const QVariantList&)>& each,
                 QString* error) {
     try {
-        for (int first = 0; first < data.rowCount; first += kChunk) {
-            const QList<QVariantList> rows = data.readRows(first, qMin(kChunk, data.rowCount - first));
+        const int chunk = chunkFor(data.rowCount);
+        for (int first = 0; first < data.rowCount; first += chunk) {
+            const QList<QVariantList> rows = data.readRows(first, qMin(chunk, data.rowCount - first));
             for (const QVariantList& row : rows)
                 if (!each(row))
                     return false;
-            if (rows.size() < qMin(kChunk, data.rowCount - first))
+            if (rows.size() < qMin(chunk, data.rowCount - first))
                 break;
         }
     } catch (const TDbError& e) {

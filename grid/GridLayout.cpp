@@ -128,8 +128,11 @@ QString GridFormat::Display(const QVariant& value, const QString& format) {
         return QString();
     if (!IsNumber(value))
         return value.toString();
-    const int first = format.indexOf(QRegularExpression(QStringLiteral("[#0]")));
-    if (format.isEmpty() || first < 0)
+    if (format.isEmpty())
+        return plainNumber(value);
+    static const QRegularExpression digits(QStringLiteral("[#0]"));
+    const int first = int(format.indexOf(digits));
+    if (first < 0)
         return plainNumber(value);
     int last = first;
     while (last + 1 < format.size() && QStringLiteral("#0,.").contains(format.at(last + 1)))

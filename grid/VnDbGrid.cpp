@@ -112,10 +112,15 @@ TVnDbGrid::TVnDbGrid(QWidget* parent) : QWidget(parent) {
 TVnDbGrid::~TVnDbGrid() = default;
 
 void TVnDbGrid::SetQuery(TVnGridQuery* query) {
-    if (m_query)
+    if (m_query) {
         disconnect(m_query, nullptr, this, nullptr);
+        disconnect(m_query, nullptr, m_footer, nullptr);
+    }
     m_query = query ? query : m_ownQuery;
+    QItemSelectionModel* oldSelection = m_view->selectionModel();
     m_view->setModel(m_query);
+    if (oldSelection && oldSelection != m_view->selectionModel())
+        oldSelection->deleteLater(); // the view does not free it
     m_footer->setQuery(m_query);
     m_query->SetSumsEnabled(m_footerOn);
     connectQuery();
@@ -127,6 +132,7 @@ void TVnDbGrid::connectQuery() {
     connect(m_query, &QAbstractItemModel::modelReset, this, &TVnDbGrid::onReset);
     connect(m_query, &QAbstractItemModel::layoutChanged, m_footer, qOverload<>(&QWidget::update));
     connect(m_query, &TVnGridQuery::SumsChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(m_query, &TVnGridQuery::SumsChanged, this, &TVnDbGrid::fitSums);
     connect(m_query, &TVnGridQuery::Opened, this, [this] {
         QHeaderView* h = m_view->horizontalHeader();
         const QSignalBlocker block(h);
@@ -145,7 +151,6 @@ bool TVnDbGrid::OpenSql(const QString& sql) {
 
 void TVnDbGrid::SetHint(const QString& hint) {
     m_hint = hint;
-    setToolTip(QString());
 }
 
 // A refresh keeps what the user did to the columns; new columns get the
@@ -190,7 +195,27 @@ void TVnDbGrid::applyWidths() {
         int w = h->sectionSizeHint(c);
         for (int r = 0; r < sample; ++r)
             w = qMax(w, fm.horizontalAdvance(m_query->index(r, c).data().toString()) + 12);
+        // Later rows of a number column may be longer than the first ones.
+        if (m_query->IsNumericField(m_query->ColumnField(c)))
+            w = qMax(w, fm.horizontalAdvance(QStringLiteral("0000000000")) + 12);
         h->resizeSection(c, qBound(48, w, 320));
+    }
+}
+
+// Sums arrive after the rows; a column sized from its contents grows to show its sum.
+void TVnDbGrid::fitSums() {
+    if (!m_footerOn || !m_query->SumsReady())
+        return;
+    QFont bold = m_footer->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    QHeaderView* h = m_view->horizontalHeader();
+    for (int c = 0; c < m_query->columnCount(); ++c) {
+        if (m_query->Column(c).width > 0)
+            continue;
+        const int needed = fm.horizontalAdvance(m_query->ColumnSumText(c)) + 12;
+        if (needed > h->sectionSize(c))
+            h->resizeSection(c, qMin(needed, 320));
     }
 }
 

@@ -128,6 +128,7 @@ private:
     void onAboutToReset();
     void onReset();
     void applyWidths();
+    void fitSums();
     void relayoutBars();
     void onSortIndicator(int column, Qt::SortOrder order);
     bool checkRight(const QString& right) const;

@@ -118,7 +118,11 @@ void TVnGridQuery::invalidate() {
 
 // Reads the first block (and the count when the block is full); throws TDbError.
 bool TVnGridQuery::requery(bool recount) {
-    invalidate();
+    m_blocks.clear();
+    if (recount) { // a new order keeps the sums
+        m_sums.clear();
+        m_sumsDirty = true;
+    }
     applyConditions();
     const TVnQuery first = run(m_sql.PageSql(m_blockSize, 0));
     if (recount) {
