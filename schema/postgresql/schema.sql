@@ -493,6 +493,8 @@ create index ix_yw_sadetail_goods on Yw_SaDetail (GoodsId_Sa);
 create index ix_yw_dbdetail_head on Yw_DbDetail (DbMainId_Detail);
 create index ix_yw_scplandetail_head on Yw_ScPlanDetail (ScMain_Id);
 create index ix_yw_kcdata_posi on Yw_KcData (PosiId_Kc);
+-- A goods' batches in a warehouse in arrival order: every batch lookup of the approvals.
+create index ix_yw_kcdata_goods on Yw_KcData (GoodsId_Kc, PosiId_Kc, KcData_Id);
 create index ix_yw_kcdata_change_obj on Yw_KcData_Change (ObjType, ObjId);
 create index ix_yw_kcdata_change_kc on Yw_KcData_Change (KcId_Change);
 -- Negative ledger rows only: the stock tidy finds them without reading the whole ledger.
