@@ -1,0 +1,94 @@
+#include "VnDeskStart.h"
+#include "DeskSession.h"
+#include "IniInfo.h"
+#include "MessageService.h"
+#include "VnDbAction.h"
+#include "VnForm.h"
+#include "VnSoft.h"
+#include "WidgetMessageService.h"
+#include "frm_Login.h"
+#include "frm_Main.h"
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QTextStream>
+#include <exception>
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcDesk, "vndesk.start")
+
+namespace {
+
+// --home DIR (or --home=DIR); false with a message on a usage error.
+bool ApplyArguments(const QStringList& args) {
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == "--home") {
+            if (i + 1 >= args.size()) {
+                QTextStream(stderr) << "用法: VnDesk [--home 目录]" << Qt::endl;
+                return false;
+            }
+            IniInfo::SetHome(args[++i]);
+        } else if (arg.startsWith("--home=")) {
+            IniInfo::SetHome(arg.mid(7));
+        }
+    }
+    return true;
+}
+
+bool ConnectDatabase() {
+    try {
+        return CurDBAction->TestConnect();
+    } catch (const std::exception& e) {
+        qCWarning(lcDesk) << "连接失败:" << e.what();
+        return false;
+    }
+}
+
+// The session may be created only after the connection works; a failure to
+// read the system name ends the program like a connection failure.
+bool CreateSession(QObject* owner) {
+    try {
+        CurSoft = new TMySoft(owner);
+        return true;
+    } catch (const std::exception& e) {
+        qCWarning(lcDesk) << "读取系统信息失败:" << e.what();
+        return false;
+    }
+}
+
+} // namespace
+
+int RunVnDesk(QApplication& app) {
+    if (!ApplyArguments(app.arguments()))
+        return 2;
+    QApplication::setFont(TVnForm::FormFont());
+    WidgetMessageService messages;
+    MessageService::install(&messages);
+    struct Uninstall {
+        ~Uninstall() { MessageService::install(nullptr); }
+    } uninstall;
+
+    auto db = std::make_unique<TDBAction>();
+    CurDBAction = db.get();
+    struct ReleaseGlobals {
+        ~ReleaseGlobals() {
+            delete CurSoft;
+            CurSoft = nullptr;
+            CurDBAction = nullptr;
+        }
+    } release;
+
+    if (!ConnectDatabase() || !CreateSession(nullptr)) {
+        Msg::warn("连接错误！");
+        return 1;
+    }
+    if (!TfrmLogin::Execute(nullptr))
+        return 0;
+
+    auto window = std::make_unique<TfrmMain>(DeskSession::SkinId());
+    MessageService::setParentWindow(window.get());
+    window->showMaximized();
+    const int code = app.exec();
+    MessageService::setParentWindow(nullptr);
+    return code;
+}

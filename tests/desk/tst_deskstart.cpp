@@ -1,0 +1,117 @@
+// The program from start to main window, in its own process, offscreen,
+// against a demo installation made by vnadmin; the login is typed into the
+// dialog by the scripted start (vndesk_scripted.cpp).
+#include "IniInfo.h"
+#include "TestHome.h"
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QStringList lines;
+    QString line(const QString& prefix) const {
+        for (const QString& l : lines)
+            if (l.startsWith(prefix))
+                return l.mid(prefix.size());
+        return QString();
+    }
+    bool has(const QString& text) const { return lines.contains(text); }
+};
+
+Run runDesk(const QString& home, const QString& user, const QString& password) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("VNDESK_TEST_USER", user);
+    env.insert("VNDESK_TEST_PASSWORD", password);
+    env.remove("VNDESK_HOME");
+    p.setProcessEnvironment(env);
+    p.start(VN_SCRIPTED_DESK, {"--home", home});
+    Run run;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QString errors = QString::fromUtf8(p.readAllStandardError());
+    if (!errors.trimmed().isEmpty())
+        qInfo().noquote() << errors;
+    return run;
+}
+
+} // namespace
+
+class TestDeskStart : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void loginReachesTheMainWindow_data();
+    void loginReachesTheMainWindow();
+    void refusedLoginShowsNoMainWindow();
+    void noConnectionEndsBeforeTheLogin();
+
+private:
+    TestHome m_home;
+};
+
+void TestDeskStart::initTestCase() {
+    QProcess init;
+    init.start(VN_ADMIN, {"--home", m_home.path(), "init", "--demo"});
+    QVERIFY(init.waitForFinished(300000));
+    QVERIFY2(init.exitCode() == 0, init.readAllStandardError().constData());
+    // A module for the start item, so the run shows a frame with its command.
+    QDir().mkpath(m_home.file("Plugin"));
+    QVERIFY(QFile::copy(QString(VN_TEST_PLUGIN_DIR) + "/libTestGoodPlugin.so",
+                        m_home.file("Plugin/libTestGoodPlugin.so")));
+    IniInfo::WriteString(IniInfo::MainIni(), "插件名称", "销售管理", "Test_DemoGLYWPlugin");
+    IniInfo::WriteString(IniInfo::MainIni(), "开始启动", "Item", "销售管理");
+}
+
+void TestDeskStart::loginReachesTheMainWindow_data() {
+    QTest::addColumn<QString>("user");
+    QTest::newRow("login code") << "admin";
+    QTest::newRow("real name") << "系统管理员";
+}
+
+void TestDeskStart::loginReachesTheMainWindow() {
+    QFETCH(QString, user);
+    const Run run = runDesk(m_home.path(), user, "807315");
+    QVERIFY2(run.has("MAINWINDOW"), qPrintable(run.lines.join('\n')));
+    QCOMPARE(run.line("LOGIN DIALOG: "), QString("登录"));
+    QVERIFY(!run.has("LOGIN STILL OPEN"));
+    QCOMPARE(run.line("TITLE: "), QString("进销存管理系统"));
+    // The administrator holds every group of the catalogue.
+    QCOMPARE(run.line("GROUPS: "), QString("进销存业务|商品资料|基础资料|库存查询|查询提醒|系统维护"));
+    QCOMPARE(run.line("ITEMS: "), QString("21"));
+    QCOMPARE(run.line("PAGES: "), QString("销售管理"));
+    QCOMPARE(run.line("FRAME: "), QString("销售管理"));
+    QVERIFY2(run.line("STATUS: ").startsWith("〖系统管理员〗登录时间："), qPrintable(run.line("STATUS: ")));
+    QCOMPARE(run.line("EXIT: "), QString("0"));
+    QCOMPARE(run.exitCode, 0);
+}
+
+void TestDeskStart::refusedLoginShowsNoMainWindow() {
+    const Run run = runDesk(m_home.path(), "admin", "wrong-password");
+    QVERIFY2(run.has("LOGIN STILL OPEN"), qPrintable(run.lines.join('\n')));
+    QVERIFY(!run.line("MESSAGE: ").isEmpty());
+    QVERIFY(!run.has("MAINWINDOW"));
+    QCOMPARE(run.exitCode, 0);
+}
+
+void TestDeskStart::noConnectionEndsBeforeTheLogin() {
+    QTemporaryDir empty;
+    const Run run = runDesk(empty.path(), "admin", "807315");
+    QCOMPARE(run.line("MESSAGE: "), QString("连接错误！"));
+    QVERIFY(run.line("LOGIN DIALOG: ").isEmpty());
+    QVERIFY(!run.has("MAINWINDOW"));
+    QCOMPARE(run.exitCode, 1);
+}
+
+QTEST_MAIN(TestDeskStart)
+#include "tst_deskstart.moc"
