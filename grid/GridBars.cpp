@@ -84,21 +84,29 @@ QLineEdit* TGridFilterRow::edit(int column) const {
     return column >= 0 && column < m_edits.size() ? m_edits[column] : nullptr;
 }
 
+// Edits are kept across refreshes: applying a filter reopens the query
+// while the edit that asked for it is still handling its Enter key.
 void TGridFilterRow::rebuild(const QStringList& texts) {
-    qDeleteAll(m_edits);
-    m_edits.clear();
     const int n = m_view->model() ? m_view->model()->columnCount() : 0;
-    for (int c = 0; c < n; ++c) {
+    while (m_edits.size() > n)
+        m_edits.takeLast()->deleteLater();
+    while (m_edits.size() < n) {
+        const int c = int(m_edits.size());
         auto* e = new QLineEdit(this);
-        e->setFrame(true);
-        e->setText(texts.value(c));
         e->setToolTip(QStringLiteral("文字：包含即可；数字：可加 =、<>、>、<、>=、<="));
-        connect(e, &QLineEdit::returnPressed, this, [this, c, e] {
-            const bool ok = m_apply(c, e->text());
-            e->setStyleSheet(ok ? QString() : QStringLiteral("QLineEdit{color:red}"));
+        connect(e, &QLineEdit::returnPressed, this, [this, c] {
+            const QPointer<QLineEdit> edit = m_edits.value(c);
+            const bool ok = m_apply(c, edit ? edit->text() : QString());
+            if (edit)
+                edit->setStyleSheet(ok ? QString() : QStringLiteral("QLineEdit{color:red}"));
         });
         m_edits << e;
     }
+    for (int c = 0; c < n; ++c)
+        if (!m_edits[c]->hasFocus()) {
+            m_edits[c]->setText(texts.value(c));
+            m_edits[c]->setStyleSheet(QString());
+        }
     relayout();
 }
 

@@ -170,6 +170,8 @@ void TVnDbGrid::onReset() {
     } else {
         m_shownFields = fields;
         applyWidths();
+        const QSignalBlocker block(h);
+        h->setSortIndicator(m_query->ColumnOfField(m_query->SortField()), m_query->SortOrder());
     }
     QStringList texts;
     for (const QString& f : fields)
@@ -355,6 +357,10 @@ bool TVnDbGrid::SetFilterText(const QString& field, const QString& text) {
     if (QLineEdit* e = m_filterRow->edit(c))
         e->setText(text);
     return m_query->SetFilter(field, text);
+}
+
+QLineEdit* TVnDbGrid::FilterEdit(const QString& field) const {
+    return m_filterRow->edit(m_query->ColumnOfField(field));
 }
 
 void TVnDbGrid::ClearFilter() {

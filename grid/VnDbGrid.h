@@ -86,6 +86,8 @@ public:
     bool FilterRowVisible() const;
     // The filter of one field, as typed in its filter-row edit.
     bool SetFilterText(const QString& field, const QString& text);
+    // The filter-row edit of a field (Enter applies it); null when not shown.
+    QLineEdit* FilterEdit(const QString& field) const;
     void ClearFilter();
 
     // Find: the next row after the current one (or from it) whose column

@@ -20,7 +20,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -484,9 +486,21 @@ void TestGrid::filterRowInDatabase() {
     RecordingMessageService messages;
     TVnDbGrid grid;
     QVERIFY(grid.OpenSql(kItems + " order by Item_Id"));
+    grid.resize(700, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
     grid.MenuAction("过滤")->trigger();
     QVERIFY(grid.FilterRowVisible());
-    QCOMPARE(grid.SetFilterText(field, text), usable);
+    // Typed into the column's filter edit and applied with Enter.
+    QPointer<QLineEdit> edit = grid.FilterEdit(field);
+    QVERIFY(edit && edit->isVisible());
+    edit->setFocus();
+    edit->insert(text); // keyClicks cannot type Chinese
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(edit); // the edit outlives the reopening it caused
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(grid.Query()->Filter(field).isEmpty(), !usable);
+    QCOMPARE(edit->styleSheet().contains("red"), !usable);
     QList<int> got;
     TVnGridQuery* q = grid.Query();
     for (q->First(); !q->Eof(); q->Next())
