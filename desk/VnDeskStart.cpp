@@ -10,6 +10,7 @@
 #include "frm_Main.h"
 #include <QApplication>
 #include <QLoggingCategory>
+#include <QScreen>
 #include <QTextStream>
 #include <exception>
 #include <memory>
@@ -87,6 +88,9 @@ int RunVnDesk(QApplication& app) {
 
     auto window = std::make_unique<TfrmMain>(DeskSession::SkinId());
     MessageService::setParentWindow(window.get());
+    // Without a window manager "maximised" means nothing: fill the screen first.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        window->setGeometry(screen->availableGeometry());
     window->showMaximized();
     const int code = app.exec();
     MessageService::setParentWindow(nullptr);

@@ -5,12 +5,34 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int CollapsedWidth = 40;
 constexpr int LargeLinkHeight = 62;
+
+// Large links: the picture centred above the caption, one link per row.
+class TLargeLinkDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->decorationPosition = QStyleOptionViewItem::Top;
+        option->decorationAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
+        option->displayAlignment = Qt::AlignHCenter | Qt::AlignTop;
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const auto* view = qobject_cast<const QListView*>(option.widget);
+        const int width =
+            view ? view->viewport()->width() : QStyledItemDelegate::sizeHint(option, index).width();
+        return QSize(width, LargeLinkHeight);
+    }
+};
+
 } // namespace
 
 TVnNavBar::TVnNavBar(QWidget* parent) : QWidget(parent) {
@@ -45,6 +67,9 @@ TVnNavBar::TVnNavBar(QWidget* parent) : QWidget(parent) {
     m_links->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_links->setSelectionMode(QAbstractItemView::SingleSelection);
     m_links->setWordWrap(true);
+    m_links->setViewMode(QListView::ListMode);
+    m_largeDelegate = new TLargeLinkDelegate(m_links);
+    m_smallDelegate = new QStyledItemDelegate(m_links);
     connect(m_links, &QListWidget::itemClicked, this, &TVnNavBar::OnLinkActivated);
     layout->addWidget(m_links, 1);
     layout->addStretch(0);
@@ -174,41 +199,23 @@ void TVnNavBar::ShowActiveLinks() {
     }
     const TNavGroup& g = m_groups[m_active];
     m_caption->setText(g.caption);
-    if (g.useSmallImages) {
-        m_links->setViewMode(QListView::ListMode);
-        m_links->setIconSize(QSize(16, 16));
-        m_links->setGridSize(QSize());
-    } else {
-        m_links->setViewMode(QListView::IconMode);
-        m_links->setFlow(QListView::TopToBottom);
-        m_links->setWrapping(false);
-        m_links->setResizeMode(QListView::Adjust);
-        m_links->setIconSize(QSize(32, 32));
-    }
+    m_links->setItemDelegate(g.useSmallImages ? m_smallDelegate : m_largeDelegate);
+    m_links->setIconSize(g.useSmallImages ? QSize(16, 16) : QSize(32, 32));
     for (int i = 0; i < g.items.size(); ++i) {
         const TNavItem& it = g.items[i];
         auto* item = new QListWidgetItem(m_links);
         item->setText(it.caption);
         item->setToolTip(it.caption);
         item->setData(Qt::UserRole, i);
-        if (g.useSmallImages) {
-            item->setIcon(TNavIcons::Small(it.smallImageIndex));
-        } else {
-            item->setIcon(TNavIcons::Large(it.largeImageIndex));
-            item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        }
+        item->setIcon(g.useSmallImages ? TNavIcons::Small(it.smallImageIndex)
+                                       : TNavIcons::Large(it.largeImageIndex));
     }
-    UpdateLinkGrid();
-}
-
-void TVnNavBar::UpdateLinkGrid() {
-    if (m_links->viewMode() == QListView::IconMode)
-        m_links->setGridSize(QSize(qMax(40, m_links->viewport()->width() - 2), LargeLinkHeight));
 }
 
 void TVnNavBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    UpdateLinkGrid();
+    // Large links are as wide as the bar.
+    m_links->doItemsLayout();
 }
 
 void TVnNavBar::OnLinkActivated(QListWidgetItem* item) {

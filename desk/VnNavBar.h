@@ -7,6 +7,7 @@
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class QStyledItemDelegate;
 class QToolButton;
 class QVBoxLayout;
 class QHBoxLayout;
@@ -67,7 +68,6 @@ protected:
 private:
     void RebuildGroupButtons();
     void ShowActiveLinks();
-    void UpdateLinkGrid();
     void OnLinkActivated(QListWidgetItem* item);
     void OnGroupButton(int index);
     void PopUpLinks(int index, QToolButton* button);
@@ -81,6 +81,8 @@ private:
     QLabel* m_caption;
     QToolButton* m_collapse;
     QListWidget* m_links;
+    QStyledItemDelegate* m_largeDelegate;
+    QStyledItemDelegate* m_smallDelegate;
     QVBoxLayout* m_groupBox;
     QWidget* m_overflow;
     QHBoxLayout* m_overflowBox;

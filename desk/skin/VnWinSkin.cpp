@@ -56,7 +56,7 @@ QSplitter::handle { background: {border}; }
 #nbMain { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 {navTop}, stop:1 {navBottom});
     border-right: 1px solid {border}; }
 #nbMain #nbHeader { background: {header}; color: {headerText}; font-weight: bold; padding: 4px 6px; }
-#nbMain #nbHeader QToolButton { color: {headerText}; border: none; }
+#nbMain #nbHeader QLabel, #nbMain #nbHeader QToolButton { color: {headerText}; border: none; }
 #nbMain #nbItems { background: transparent; border: none; }
 #nbMain #nbItems::item { border-radius: 3px; padding: 2px; }
 #nbMain #nbItems::item:hover { background: {navTop}; border: 1px solid {border}; }

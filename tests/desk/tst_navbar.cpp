@@ -107,8 +107,9 @@ void TestNavBar::largeAndSmallImagesOfTheLinks() {
     QListWidget* links = bar.LinkList();
     QCOMPARE(bar.ActiveGroup(), 0);
     QCOMPARE(links->count(), 3);
-    QCOMPARE(links->viewMode(), QListView::IconMode);
     QCOMPARE(links->iconSize(), QSize(32, 32));
+    // A large link stands as a picture above its caption.
+    QVERIFY(links->visualItemRect(links->item(0)).height() >= 32 + links->fontMetrics().height());
     QCOMPARE(image(links->item(1)->icon(), 32), image(TNavIcons::Large(3)));
     QCOMPARE(image(links->item(0)->icon(), 32), image(TNavIcons::Large(0)));
     QVERIFY(image(links->item(0)->icon(), 32) != image(TNavIcons::Large(3)));
@@ -116,8 +117,8 @@ void TestNavBar::largeAndSmallImagesOfTheLinks() {
     QTest::mouseClick(bar.GroupButtons()[1], Qt::LeftButton);
     QCOMPARE(bar.ActiveGroup(), 1);
     QCOMPARE(links->count(), 2);
-    QCOMPARE(links->viewMode(), QListView::ListMode);
     QCOMPARE(links->iconSize(), QSize(16, 16));
+    QVERIFY(links->visualItemRect(links->item(0)).height() < 32);
     QCOMPARE(links->item(0)->text(), QString("原材料信息"));
     QCOMPARE(image(links->item(0)->icon(), 16), image(TNavIcons::Small(7)));
 
