@@ -57,6 +57,17 @@ QStringList SqlDialect::createTempView(const QString& name, const QString& selec
     return {"drop view if exists temp." + name, "create temp view " + name + " as " + select};
 }
 
+QString SqlDialect::dropTempView(const QString& name) const {
+    return (m_engine == PostgreSQL ? "drop view if exists pg_temp." : "drop view if exists temp.") + name;
+}
+
+QString SqlDialect::readOnlySql(bool on) const {
+    if (m_engine == PostgreSQL)
+        return on ? QStringLiteral("set session characteristics as transaction read only")
+                  : QStringLiteral("set session characteristics as transaction read write");
+    return on ? QStringLiteral("PRAGMA query_only=ON") : QStringLiteral("PRAGMA query_only=OFF");
+}
+
 QString SqlDialect::castText(const QString& expr) const {
     return m_engine == PostgreSQL ? "cast(" + expr + " as text)" : expr;
 }

@@ -31,6 +31,11 @@ public:
     QString likeIgnoreCase(const QString& expr, const QString& sqlPattern) const;
     // Statements that (re)create a temporary view for this connection.
     QStringList createTempView(const QString& name, const QString& select) const;
+    // Statement that removes such a view again (nothing when it is gone).
+    QString dropTempView(const QString& name) const;
+    // Switches the connection to read-only (on) and back: later statements
+    // outside an explicit transaction cannot change data.
+    QString readOnlySql(bool on) const;
     // Expression casting a column to text (for LIKE on numbers and dates).
     QString castText(const QString& expr) const;
     // Statement listing the user tables of the database, one column "name".

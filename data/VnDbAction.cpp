@@ -77,6 +77,12 @@ bool TDBAction::Open(const DbConnectionInfo& info, QString* error) {
     } else {
         q.exec(QStringLiteral("set client_min_messages to warning"));
     }
+    if (m_readOnly > 0 && !q.exec(m_dialect.readOnlySql(true))) {
+        if (error)
+            *error = q.lastError().text();
+        db.close();
+        return false;
+    }
     return true;
 }
 
@@ -118,7 +124,13 @@ bool TDBAction::reconnect() {
         return false; // a reconnect would silently drop the open transaction
     QSqlDatabase db = Database();
     db.close();
-    return db.open();
+    if (!db.open())
+        return false;
+    // A new session starts writable: read-only mode must hold for the retry too.
+    QString error;
+    if (m_readOnly > 0)
+        prepared(m_dialect.readOnlySql(true), {}, &error);
+    return error.isEmpty();
 }
 
 QSqlQuery TDBAction::prepared(const QString& sql, const QVariantList& params, QString* error) {
@@ -483,6 +495,114 @@ void TDBAction::RollbackTransaction() {
         prepared("release savepoint " + sp, {}, &error);
     }
     --m_depth;
+}
+
+namespace {
+
+// Length of the quoted text, comment or dollar-quoted string starting at
+// `i` (0 when none starts there, -1 when it never ends).
+int skippedLength(const QString& sql, int i) {
+    const QChar c = sql.at(i);
+    const QChar next = i + 1 < sql.size() ? sql.at(i + 1) : QChar();
+    if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+        const QChar close = c == u'[' ? QChar(u']') : c;
+        for (int j = i + 1; j < sql.size(); ++j) {
+            if (sql.at(j) != close)
+                continue;
+            if (close != u']' && j + 1 < sql.size() && sql.at(j + 1) == close) {
+                ++j; // a doubled quote stands for itself
+                continue;
+            }
+            return j + 1 - i;
+        }
+        return -1;
+    }
+    if (c == u'-' && next == u'-') {
+        const int end = sql.indexOf(u'\n', i);
+        return end < 0 ? int(sql.size()) - i : end - i;
+    }
+    if (c == u'/' && next == u'*') {
+        const int end = sql.indexOf(QLatin1String("*/"), i + 2);
+        return end < 0 ? -1 : end + 2 - i;
+    }
+    if (c == u'$') {
+        static const QRegularExpression tag(QStringLiteral("\\$([A-Za-z_][A-Za-z0-9_]*)?\\$"));
+        const QRegularExpressionMatch m =
+            tag.match(sql, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!m.hasMatch())
+            return 0;
+        const int end = sql.indexOf(m.captured(0), i + m.capturedLength(0));
+        return end < 0 ? -1 : end + m.capturedLength(0) - i;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool TDBAction::IsSingleSelect(const QString& sql, QString* reason) {
+    const auto refuse = [reason](const QString& why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    // The statement as the engine parses it: literals and comments become blanks.
+    QString code;
+    for (int i = 0; i < sql.size();) {
+        const int skip = skippedLength(sql, i);
+        if (skip < 0)
+            return refuse(QStringLiteral("引号或注释没有结束"));
+        if (skip > 0) {
+            code += u' ';
+            i += skip;
+            continue;
+        }
+        code += sql.at(i++);
+    }
+    code = code.trimmed();
+    if (code.endsWith(u';'))
+        code = code.chopped(1).trimmed();
+    if (code.isEmpty())
+        return refuse(QStringLiteral("语句为空"));
+    if (code.contains(u';'))
+        return refuse(QStringLiteral("只能是一条语句"));
+    int start = 0;
+    while (start < code.size() && (code.at(start) == u'(' || code.at(start).isSpace()))
+        ++start;
+    int end = start;
+    while (end < code.size() && code.at(end).isLetter())
+        ++end;
+    const QString first = code.mid(start, end - start).toLower();
+    if (first != QLatin1String("select") && first != QLatin1String("with"))
+        return refuse(QStringLiteral("只能是查询语句（SELECT 或 WITH）"));
+    return true;
+}
+
+void TDBAction::BeginReadOnly() {
+    if (InTransaction())
+        throw TDbError(QStringLiteral("只读查询不能在事务中运行"));
+    if (m_readOnly == 0) {
+        if (!IsOpen())
+            throw TDbError(kConnectFailed);
+        runStatement(m_dialect.readOnlySql(true), {}, nullptr, nullptr);
+    }
+    ++m_readOnly;
+}
+
+void TDBAction::EndReadOnly() {
+    if (m_readOnly == 0)
+        return;
+    if (--m_readOnly == 0 && IsOpen()) {
+        QString error;
+        prepared(m_dialect.readOnlySql(false), {}, &error);
+    }
+}
+
+TDbReadOnly::TDbReadOnly(TDBAction* db) : m_db(db) {
+    m_db->BeginReadOnly();
+}
+
+TDbReadOnly::~TDbReadOnly() {
+    m_db->EndReadOnly();
 }
 
 TDbTransaction::TDbTransaction(TDBAction* db) : m_db(db) {

@@ -87,6 +87,17 @@ public:
     int RunPrnDll_NoForm(TVnQuery* data, const QString& reportName, bool preview);
     int RunTjbbDll(const QString& reportName);
 
+    // Settings-file SELECTs: true when the text is exactly one query that
+    // starts with SELECT or WITH (comments, quoted text and one trailing ";"
+    // allowed); otherwise false and the reason in *reason.
+    static bool IsSingleSelect(const QString& sql, QString* reason = nullptr);
+    // Read-only mode (used through TDbReadOnly): statements outside an
+    // explicit transaction cannot change data; it survives a reconnect.
+    // Throws TDbError inside a transaction, whose mode is already fixed.
+    void BeginReadOnly();
+    void EndReadOnly();
+    bool ReadOnly() const { return m_readOnly > 0; }
+
     // Transactions (used through TDbTransaction); nested levels are savepoints.
     void BeginTransaction();
     void CommitTransaction();
@@ -107,6 +118,7 @@ private:
     TVnQuery m_adoQrTool;
     int m_depth = 0;
     int m_savepointSeq = 0;
+    int m_readOnly = 0;
 };
 
 // The program's one connection, created before login.
@@ -123,4 +135,16 @@ public:
 private:
     TDBAction* m_db;
     bool m_done = false;
+};
+
+// Statements run while it lives cannot change data (settings-file SELECTs).
+class VNDB_EXPORT TDbReadOnly {
+public:
+    explicit TDbReadOnly(TDBAction* db = CurDBAction);
+    ~TDbReadOnly();
+    TDbReadOnly(const TDbReadOnly&) = delete;
+    TDbReadOnly& operator=(const TDbReadOnly&) = delete;
+
+private:
+    TDBAction* m_db;
 };
