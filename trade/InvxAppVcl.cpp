@@ -12,8 +12,11 @@ int tidy(const QList<qint64>* only) {
     try {
         const QString prefix = TDBAction::Prefix();
         TDbTransaction tx(CurDBAction);
-        StockLedger::TidyGoods(CurDBAction, prefix,
-                               only ? *only : StockLedger::GoodsWithNegativeRows(CurDBAction, prefix));
+        const QList<qint64> goods = only ? *only : StockLedger::GoodsWithNegativeRows(CurDBAction, prefix);
+        StockLedger::LedgerSet set(CurDBAction, prefix);
+        set.Load(goods, true);
+        StockLedger::Tidy(set, goods);
+        set.Flush();
         tx.commit();
         return 0;
     } catch (const TDbError& e) {

@@ -129,6 +129,82 @@ int lockedState(const Ctx& c, const Head& h, qint64 id) {
     return q.Field(0).AsInteger();
 }
 
+using StockLedger::LedgerSet;
+
+template <typename Line> QList<LedgerSet::Place> placesOf(const QList<Line>& lines) {
+    QList<LedgerSet::Place> places;
+    for (const Line& l : lines)
+        places.append({l.goods, l.posi});
+    return places;
+}
+
+// A set of allocation rows ("SA" or "SC") to insert with consecutive keys.
+class AllocationRows {
+public:
+    void add(qint64 objId, int row, double useNum, std::optional<QString> pc = std::nullopt) {
+        m_rows.append({objId, row, useNum, pc});
+    }
+    void insert(const Ctx& c, const QString& objType, const LedgerSet& set) const {
+        if (m_rows.isEmpty())
+            return;
+        qint64 next = StockLedger::DrawIds(c.db, c.p, "Yw_KcData_Change", "KcChangeId", int(m_rows.size()));
+        QStringList values;
+        const bool withPc = objType == "SA";
+        for (const Item& r : m_rows) {
+            QString v = "(" + key(next++) + "," + SqlValue::Quoted(objType) + "," + key(r.objId) + "," +
+                        key(set.At(r.row).id) + "," + num(r.useNum);
+            if (withPc)
+                v += "," + SqlValue::Quoted(r.pc.value_or(QString()));
+            values << v + ")";
+        }
+        StockLedger::InsertRows(c.db,
+                                "insert into " + c.t("Yw_KcData_Change") +
+                                    (withPc ? "(KcChangeId,ObjType,ObjId,KcId_Change,UseNum,KcPc_Change)"
+                                            : "(KcChangeId,ObjType,ObjId,KcId_Change,UseNum)"),
+                                values);
+    }
+
+private:
+    struct Item {
+        qint64 objId;
+        int row;
+        double useNum;
+        std::optional<QString> pc;
+    };
+    QList<Item> m_rows;
+};
+
+// Takes `need` from the rows in order: a row holding more than the rest, or
+// the last row, takes the rest (and may go below zero); a row holding exactly
+// the rest while more rows follow leaves a zero-quantity allocation on the next.
+// Returns the cost.
+double takeInOrder(LedgerSet& set, const QList<int>& rows, double need, bool moveStock,
+                   const std::function<void(int row, double take)>& allocate) {
+    double cost = 0;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const int row = rows[i];
+        const double onHand = set.At(row).num;
+        const bool rest = onHand > need || i == rows.size() - 1;
+        const double take = rest ? need : onHand;
+        allocate(row, take);
+        if (moveStock)
+            set.Add(row, -take);
+        cost += set.At(row).price.value_or(0) * take;
+        if (rest)
+            break;
+        need = StockLedger::Normalized(need - onHand);
+    }
+    return cost;
+}
+
+QList<int> positiveRows(const LedgerSet& set, qint64 goods, qint64 posi) {
+    QList<int> rows;
+    for (int row : set.RowsOf(goods, posi))
+        if (set.At(row).num > 0)
+            rows << row;
+    return rows;
+}
+
 // ---------------------------------------------------------------- purchase and production lines
 
 struct InLine {
@@ -136,7 +212,6 @@ struct InLine {
     qint64 goods = 0;
     qint64 posi = 0;
     QString pc;
-    QString name;
     double num = 0;
     double price = 0;
 };
@@ -150,30 +225,18 @@ QList<InLine> readInLines(const Ctx& c, qint64 id, bool needPrice) {
             q);
     QList<InLine> lines;
     for (q.First(); !q.Eof(); q.Next()) {
-        InLine l;
-        l.detail = q.FieldByName("InDetail_Id").AsLargeInt();
-        l.goods = q.FieldByName("GoodsId_In").AsLargeInt();
-        l.name = goodsName(q, "GoodsId_In");
+        const QString name = goodsName(q, "GoodsId_In");
         if (q.FieldByName("PosiId_In").IsNull())
             refuse(kNoWarehouse);
         if (q.FieldByName("InNum").IsNull())
-            refuse(emptyValue(l.name, QStringLiteral("数量")));
+            refuse(emptyValue(name, QStringLiteral("数量")));
         if (needPrice && q.FieldByName("In_Price").IsNull())
-            refuse(emptyValue(l.name, QStringLiteral("单价")));
-        l.posi = q.FieldByName("PosiId_In").AsLargeInt();
-        l.pc = q.FieldByName("InPc").AsString();
-        l.num = q.FieldByName("InNum").AsFloat();
-        l.price = q.FieldByName("In_Price").AsFloat();
-        lines << l;
+            refuse(emptyValue(name, QStringLiteral("单价")));
+        lines.append({q.FieldByName("InDetail_Id").AsLargeInt(), q.FieldByName("GoodsId_In").AsLargeInt(),
+                      q.FieldByName("PosiId_In").AsLargeInt(), q.FieldByName("InPc").AsString(),
+                      q.FieldByName("InNum").AsFloat(), q.FieldByName("In_Price").AsFloat()});
     }
     return lines;
-}
-
-template <typename Line> QList<qint64> goodsOf(const QList<Line>& lines) {
-    QList<qint64> goods;
-    for (const Line& l : lines)
-        goods << l.goods;
-    return goods;
 }
 
 // ---------------------------------------------------------------- production receipt consumption
@@ -181,6 +244,7 @@ template <typename Line> QList<qint64> goodsOf(const QList<Line>& lines) {
 struct BomLine {
     qint64 material = 0;
     double useNum = 0;
+    double unit2Num = 0;
 };
 
 struct ProductLine {
@@ -204,68 +268,33 @@ QList<ProductLine> readProductLines(const Ctx& c, qint64 id) {
             refuse(kNoWarehouse);
         if (q.FieldByName("InNum").IsNull())
             refuse(emptyValue(goodsName(q, "GoodsId_In"), QStringLiteral("数量")));
-        ProductLine l;
-        l.detail = q.FieldByName("InDetail_Id").AsLargeInt();
-        l.goods = q.FieldByName("GoodsId_In").AsLargeInt();
-        l.posi = q.FieldByName("PosiId_In").AsLargeInt();
-        l.num = q.FieldByName("InNum").AsFloat();
-        lines << l;
-        products << l.goods;
+        lines.append({q.FieldByName("InDetail_Id").AsLargeInt(),
+                      q.FieldByName("GoodsId_In").AsLargeInt(),
+                      q.FieldByName("PosiId_In").AsLargeInt(),
+                      q.FieldByName("InNum").AsFloat(),
+                      {}});
+        products << lines.last().goods;
     }
     if (lines.isEmpty())
         return lines;
     TVnQuery b;
-    c.query("select b.GoodsId_Cp_Bom,b.GoodsId_Yl_Bom,b.UseNum,g.GoodsName from " + c.t("Jb_GoodsBom") +
-                " b left join " + c.t("Jb_Goods") +
+    c.query("select b.GoodsId_Cp_Bom,b.GoodsId_Yl_Bom,b.UseNum,g.GoodsName,g.Unit2_Num from " +
+                c.t("Jb_GoodsBom") + " b left join " + c.t("Jb_Goods") +
                 " g on g.Goods_Id=b.GoodsId_Yl_Bom where b.GoodsId_Cp_Bom in (" +
-                StockLedger::IdList(products) + ") order by b.GoodsId_Cp_Bom,b.gBom_Id",
+                StockLedger::IdList(StockLedger::SortedUnique(products)) +
+                ") order by b.GoodsId_Cp_Bom,b.gBom_Id",
             b);
     QHash<qint64, QList<BomLine>> bills;
     for (b.First(); !b.Eof(); b.Next()) {
         if (b.FieldByName("UseNum").IsNull())
             refuse(emptyValue(goodsName(b, "GoodsId_Yl_Bom"), QStringLiteral("用量")));
         bills[b.FieldByName("GoodsId_Cp_Bom").AsLargeInt()].append(
-            {b.FieldByName("GoodsId_Yl_Bom").AsLargeInt(), b.FieldByName("UseNum").AsFloat()});
+            {b.FieldByName("GoodsId_Yl_Bom").AsLargeInt(), b.FieldByName("UseNum").AsFloat(),
+             b.FieldByName("Unit2_Num").AsFloat()});
     }
     for (ProductLine& l : lines)
         l.bom = bills.value(l.goods);
     return lines;
-}
-
-// Takes the raw material of one bill line from its positive batches, oldest
-// first, the last batch taking the rest. Returns the cost, or nothing when the
-// material has no positive batch in the warehouse.
-std::optional<double> consumeBillLine(const Ctx& c, const ProductLine& line, const BomLine& bill) {
-    TVnQuery q;
-    c.query("select a.KcData_Id,a.KcNum,a.KcInPrice,b.Unit2_Num from " + c.t("Yw_KcData") + " a join " +
-                c.t("Jb_Goods") + " b on a.GoodsId_Kc=b.Goods_Id where a.GoodsId_Kc=" + key(bill.material) +
-                " and a.KcNum>0 and a.PosiId_Kc=" + key(line.posi) + " order by a.KcData_Id",
-            q);
-    if (q.IsEmpty())
-        return std::nullopt;
-    q.First();
-    const double unit2 = q.FieldByName("Unit2_Num").AsFloat();
-    const double divisor = unit2 == 0 ? 1 : unit2;
-    double need = StockLedger::RoundThousandths(bill.useNum * line.num / divisor);
-    double cost = 0;
-    for (int row = 0; !q.Eof(); q.Next(), ++row) {
-        const double onHand = q.FieldByName("KcNum").AsFloat();
-        const bool last = row == q.RecordCount() - 1;
-        const bool rest = onHand > need || last;
-        const double take = rest ? need : onHand;
-        const qint64 batch = q.FieldByName("KcData_Id").AsLargeInt();
-        c.exec("insert into " + c.t("Yw_KcData_Change") +
-               "(KcChangeId,ObjType,ObjId,KcId_Change,UseNum)values(" +
-               c.newId("Yw_KcData_Change", "KcChangeId") + ",'SC'," + key(line.detail) + "," + key(batch) +
-               "," + num(take) + ")");
-        c.exec("update " + c.t("Yw_KcData") + " set KcNum=KcNum-(" + num(take) +
-               ") where KcData_Id=" + key(batch));
-        cost += q.FieldByName("KcInPrice").AsFloat() * take;
-        if (rest)
-            break;
-        need = StockLedger::Normalized(need - onHand);
-    }
-    return cost;
 }
 
 // ---------------------------------------------------------------- transfer and sales lines
@@ -296,6 +325,8 @@ QList<MoveLine> readMoveLines(const Ctx& c, qint64 id) {
     return lines;
 }
 
+// An allocation row with the goods of the ledger row it points to (0 when
+// that row is gone).
 struct Allocation {
     qint64 batch = 0;
     qint64 goods = 0;
@@ -303,32 +334,53 @@ struct Allocation {
     QString name;
 };
 
-QList<Allocation> readAllocations(const Ctx& c, qint64 id) {
+QList<Allocation> readAllocations(const Ctx& c, const QString& objType, const QString& lines) {
+    // Driven from the document's lines, so the lookup never walks all allocation
+    // rows. The goods is named after the ledger row, or the line when that is gone.
+    const QString lineGoods =
+        objType == "SA" ? "(select GoodsId_Sa from " + c.t("Yw_SaDetail") + " where SaDetail_Id=a.ObjId)"
+                        : "(select GoodsId_In from " + c.t("Yw_InDetail") + " where InDetail_Id=a.ObjId)";
     TVnQuery q;
-    c.query("select a.KcId_Change,a.UseNum,b.GoodsId_Sa,g.GoodsName from " + c.t("Yw_KcData_Change") +
-                " a join " + c.t("Yw_SaDetail") + " b on a.ObjId=b.SaDetail_Id left join " + c.t("Jb_Goods") +
-                " g on g.Goods_Id=b.GoodsId_Sa where a.ObjType='SA' and b.SaMain_Id=" + key(id) +
-                " order by a.KcChangeId",
+    c.query("select a.KcId_Change,a.UseNum,k.GoodsId_Kc,g.GoodsName from " + c.t("Yw_KcData_Change") +
+                " a left join " + c.t("Yw_KcData") + " k on k.KcData_Id=a.KcId_Change left join " +
+                c.t("Jb_Goods") + " g on g.Goods_Id=coalesce(k.GoodsId_Kc," + lineGoods +
+                ") where a.ObjType=" + SqlValue::Quoted(objType) + " and a.ObjId in (" + lines +
+                ") order by a.KcChangeId",
             q);
     QList<Allocation> rows;
     for (q.First(); !q.Eof(); q.Next()) {
-        const QString name = goodsName(q, "GoodsId_Sa");
+        const QString name = goodsName(q, "KcId_Change");
         if (q.FieldByName("UseNum").IsNull())
             refuse(emptyValue(name, QStringLiteral("数量")));
-        rows.append({q.FieldByName("KcId_Change").AsLargeInt(), q.FieldByName("GoodsId_Sa").AsLargeInt(),
+        rows.append({q.FieldByName("KcId_Change").AsLargeInt(), q.FieldByName("GoodsId_Kc").AsLargeInt(),
                      q.FieldByName("UseNum").AsFloat(), name});
     }
     return rows;
 }
 
-// Moves the allocated quantities out of (sign -1) or back into (+1) their batches.
-void applyAllocations(const Ctx& c, const QList<Allocation>& rows, int sign) {
-    StockLedger::LockGoods(c.db, c.p, goodsOf(rows));
+QString saleLinesOf(const Ctx& c, qint64 id) {
+    return "select SaDetail_Id from " + c.t("Yw_SaDetail") + " where SaMain_Id=" + key(id);
+}
+
+QString receiptLinesOf(const Ctx& c, qint64 id) {
+    return "select InDetail_Id from " + c.t("Yw_InDetail") + " where InMain_Id=" + key(id);
+}
+
+// Moves the allocated quantities out of (sign -1) or back into (+1) their
+// batches; refuses when a batch is gone.
+void applyAllocations(LedgerSet& set, const QList<Allocation>& rows, int sign) {
+    QList<qint64> goods;
     for (const Allocation& a : rows) {
-        const QString op = sign < 0 ? QStringLiteral("-") : QStringLiteral("+");
-        if (c.exec("update " + c.t("Yw_KcData") + " set KcNum=KcNum" + op + "(" + num(a.useNum) +
-                   ") where KcData_Id=" + key(a.batch)) == 0)
+        if (a.goods == 0)
             refuse(batchGone(a.name));
+        goods << a.goods;
+    }
+    set.Load(goods, true);
+    for (const Allocation& a : rows) {
+        const int row = set.FindId(a.batch);
+        if (row < 0)
+            refuse(batchGone(a.name));
+        set.Add(row, sign * a.useNum);
     }
 }
 
@@ -356,57 +408,22 @@ QList<SaleLine> readSaleLines(const Ctx& c, qint64 id) {
     return lines;
 }
 
-void insertSaleAllocation(const Ctx& c, const SaleLine& line, qint64 changeId, qint64 batch, double useNum,
-                          const QString& pc) {
-    c.exec("insert into " + c.t("Yw_KcData_Change") +
-           "(KcChangeId,ObjType,ObjId,KcId_Change,UseNum,KcPc_Change)values(" + key(changeId) + ",'SA'," +
-           key(line.detail) + "," + key(batch) + "," + num(useNum) + "," + SqlValue::Quoted(pc) + ")");
-}
-
 // Allocates one sales line first-in first-out and returns its cost.
-double allocateLine(const Ctx& c, const SaleLine& line) {
-    const QString where = " where GoodsId_Kc=" + key(line.goods) + " and PosiId_Kc=" + key(line.posi);
-    TVnQuery q;
-    c.query("select KcData_Id,KcNum,KcInPrice,Pc from " + c.t("Yw_KcData") + where +
-                " and KcNum>0 order by KcData_Id",
-            q);
-    double need = line.num;
-    double cost = 0;
-    if (!q.IsEmpty()) {
-        q.First();
-        for (int row = 0; !q.Eof(); q.Next(), ++row) {
-            const double onHand = q.FieldByName("KcNum").AsFloat();
-            const bool last = row == q.RecordCount() - 1;
-            const bool rest = onHand > need || last;
-            const double take = rest ? need : onHand;
-            insertSaleAllocation(c, line, c.newId("Yw_KcData_Change", "KcChangeId").toLongLong(),
-                                 q.FieldByName("KcData_Id").AsLargeInt(), take,
-                                 q.FieldByName("Pc").AsString());
-            cost += q.FieldByName("KcInPrice").AsFloat() * take;
-            if (rest)
-                break;
-            need = StockLedger::Normalized(need - onHand);
-        }
-        return cost;
-    }
+double allocateLine(LedgerSet& set, const SaleLine& line, AllocationRows& out) {
+    const auto allocate = [&](int row, double take) { out.add(line.detail, row, take, set.At(row).pc); };
+    const QList<int> positive = positiveRows(set, line.goods, line.posi);
+    if (!positive.isEmpty())
+        return takeInOrder(set, positive, line.num, false, allocate);
     // No positive batch: the whole quantity goes to the newest batch, or to a
     // new row holding exactly that quantity when the goods has none here.
-    const qint64 changeId = c.newId("Yw_KcData_Change", "KcChangeId").toLongLong();
-    c.query("select KcData_Id,KcInPrice,Pc from " + c.t("Yw_KcData") + where + " order by KcData_Id desc", q);
-    qint64 batch = 0;
-    QString pc;
-    if (!q.IsEmpty()) {
-        q.First();
-        batch = q.FieldByName("KcData_Id").AsLargeInt();
-        pc = q.FieldByName("Pc").AsString();
-        cost = q.FieldByName("KcInPrice").AsFloat() * need;
-    } else {
-        batch = c.newId("Yw_KcData", "KcData_Id").toLongLong();
-        c.exec("insert into " + c.t("Yw_KcData") + "(KcData_Id,GoodsId_Kc,KcNum,PosiId_Kc,Pc)values(" +
-               key(batch) + "," + key(line.goods) + "," + num(need) + "," + key(line.posi) + ",'')");
+    const QList<int> all = set.RowsOf(line.goods, line.posi);
+    int row = all.isEmpty() ? -1 : all.last();
+    if (row < 0) {
+        row = set.Create(line.goods, line.posi, QString(), std::nullopt);
+        set.Add(row, line.num);
     }
-    insertSaleAllocation(c, line, changeId, batch, need, pc);
-    return cost;
+    allocate(row, line.num);
+    return set.At(row).price.value_or(0) * line.num;
 }
 
 } // namespace
@@ -420,17 +437,28 @@ bool TInvxYwApp::In_Sh(const QString& sMainId) {
     const bool ok = runOperation(sMainId, m_outcome, [&](const Ctx& c, qint64 id) {
         changeState(c, kInHead, id, true, m_userName);
         const QList<InLine> lines = readInLines(c, id, true);
-        StockLedger::LockGoods(c.db, c.p, goodsOf(lines));
+        LedgerSet set(c.db, c.p);
+        set.Load(placesOf(lines), true);
+        QHash<qint64, int> newRows;           // receipt line -> new batch
+        QList<QPair<qint64, QString>> lastIn; // a new batch sets the goods' last purchase price
         for (const InLine& l : lines) {
             bool isNew = false;
-            const qint64 batch =
-                StockLedger::AddToBatch(c.db, c.p, l.goods, l.posi, l.pc, l.num, l.price, &isNew);
+            const int row = set.AddToBatch(l.goods, l.posi, l.pc, l.num, l.price, &isNew);
             if (!isNew)
                 continue;
-            c.exec("update " + c.t("Jb_Goods") + " set LastIn_Price=" + num(l.price) +
-                   " where Goods_Id=" + key(l.goods));
-            created.insert(l.detail, batch);
+            newRows.insert(l.detail, row);
+            lastIn.append({l.goods, num(l.price)});
         }
+        set.Flush();
+        QHash<qint64, QString> lastPerGoods; // the last new batch of a goods wins
+        QList<QPair<qint64, QString>> prices;
+        for (const auto& [goods, price] : lastIn)
+            lastPerGoods.insert(goods, price);
+        for (auto it = lastPerGoods.cbegin(); it != lastPerGoods.cend(); ++it)
+            prices.append({it.key(), it.value()});
+        StockLedger::UpdateByKey(c.db, c.t("Jb_Goods"), "LastIn_Price", "Goods_Id", prices);
+        for (auto it = newRows.cbegin(); it != newRows.cend(); ++it)
+            created.insert(it.key(), set.At(it.value()).id);
         m_newBatchesHead = id;
     });
     if (ok)
@@ -444,11 +472,13 @@ bool TInvxYwApp::In_UnSh(const QString& sMainId) {
     return runOperation(sMainId, m_outcome, [&](const Ctx& c, qint64 id) {
         changeState(c, kInHead, id, false, m_userName);
         const QList<InLine> lines = readInLines(c, id, false);
-        StockLedger::LockGoods(c.db, c.p, goodsOf(lines));
+        LedgerSet set(c.db, c.p);
+        set.Load(placesOf(lines), true);
         // A batch that is gone (edited in the stock data form) becomes a
         // negative row: the stock still leaves.
         for (const InLine& l : lines)
-            StockLedger::AddToBatch(c.db, c.p, l.goods, l.posi, l.pc, -l.num, std::nullopt, nullptr);
+            set.AddToBatch(l.goods, l.posi, l.pc, -l.num, std::nullopt);
+        set.Flush();
     });
 }
 
@@ -462,36 +492,48 @@ bool TInvxYwApp::ScSh_SetYlData(const QString& sScdId) {
         if (lockedState(c, kInHead, id) != 1)
             refuse(kNotApproved);
         TVnQuery done;
-        c.query("select count(*) from " + c.t("Yw_KcData_Change") + " a join " + c.t("Yw_InDetail") +
-                    " b on a.ObjId=b.InDetail_Id where a.ObjType='SC' and b.InMain_Id=" + key(id),
+        c.query("select count(*) from " + c.t("Yw_KcData_Change") + " where ObjType='SC' and ObjId in (" +
+                    receiptLinesOf(c, id) + ")",
                 done);
         done.First();
         if (done.Field(0).AsInteger() > 0)
             refuse(kAlreadyConsumed);
         const QList<ProductLine> lines = readProductLines(c, id);
-        QList<qint64> materials;
+        QList<LedgerSet::Place> materials;
         for (const ProductLine& l : lines)
             for (const BomLine& b : l.bom)
-                materials << b.material;
-        StockLedger::LockGoods(c.db, c.p, materials);
+                materials.append({b.material, l.posi});
+        LedgerSet set(c.db, c.p);
+        set.Load(materials, true);
+        AllocationRows consumed;
+        QList<QPair<qint64, QString>> unitCosts, batchCosts, lastIn;
         for (const ProductLine& l : lines) {
             std::optional<double> lineCost;
-            for (const BomLine& b : l.bom)
-                if (const auto cost = consumeBillLine(c, l, b))
-                    lineCost = lineCost.value_or(0) + *cost;
+            for (const BomLine& b : l.bom) {
+                const QList<int> rows = positiveRows(set, b.material, l.posi);
+                if (rows.isEmpty())
+                    continue; // nothing of it in this warehouse: not consumed
+                const double need =
+                    StockLedger::RoundThousandths(b.useNum * l.num / (b.unit2Num == 0 ? 1 : b.unit2Num));
+                lineCost = lineCost.value_or(0) +
+                           takeInOrder(set, rows, need, true,
+                                       [&](int row, double take) { consumed.add(l.detail, row, take); });
+            }
             if (!lineCost || l.num == 0)
                 continue; // nothing consumed: In_Price stays as it was
             // In_Price stays a unit price: the line's own material cost per product.
             const QString unitCost = num(*lineCost / l.num);
-            c.exec("update " + c.t("Yw_InDetail") + " set In_Price=" + unitCost +
-                   " where InDetail_Id=" + key(l.detail));
+            unitCosts.append({l.detail, unitCost});
             if (newBatches.contains(l.detail)) {
-                c.exec("update " + c.t("Yw_KcData") + " set KcInPrice=" + unitCost + " where KcData_Id=" +
-                       key(newBatches.value(l.detail)) + " and GoodsId_Kc=" + key(l.goods));
-                c.exec("update " + c.t("Jb_Goods") + " set LastIn_Price=" + unitCost +
-                       " where Goods_Id=" + key(l.goods));
+                batchCosts.append({newBatches.value(l.detail), unitCost});
+                lastIn.append({l.goods, unitCost});
             }
         }
+        set.Flush();
+        consumed.insert(c, "SC", set);
+        StockLedger::UpdateByKey(c.db, c.t("Yw_InDetail"), "In_Price", "InDetail_Id", unitCosts);
+        StockLedger::UpdateByKey(c.db, c.t("Yw_KcData"), "KcInPrice", "KcData_Id", batchCosts);
+        StockLedger::UpdateByKey(c.db, c.t("Jb_Goods"), "LastIn_Price", "Goods_Id", lastIn);
     });
 }
 
@@ -499,21 +541,11 @@ bool TInvxYwApp::ScUnSh_SetYlData(const QString& sScdId) {
     return runOperation(sScdId, m_outcome, [&](const Ctx& c, qint64 id) {
         if (lockedState(c, kInHead, id) == 1)
             refuse(kAlreadyApproved);
-        TVnQuery q;
-        c.query("select a.KcId_Change,a.UseNum,k.GoodsId_Kc,g.GoodsName from " + c.t("Yw_KcData_Change") +
-                    " a join " + c.t("Yw_InDetail") + " b on a.ObjId=b.InDetail_Id left join " +
-                    c.t("Yw_KcData") + " k on k.KcData_Id=a.KcId_Change left join " + c.t("Jb_Goods") +
-                    " g on g.Goods_Id=k.GoodsId_Kc where a.ObjType='SC' and b.InMain_Id=" + key(id) +
-                    " order by a.KcChangeId",
-                q);
-        QList<Allocation> rows;
-        for (q.First(); !q.Eof(); q.Next())
-            rows.append({q.FieldByName("KcId_Change").AsLargeInt(), q.FieldByName("GoodsId_Kc").AsLargeInt(),
-                         q.FieldByName("UseNum").AsFloat(), goodsName(q, "KcId_Change")});
-        applyAllocations(c, rows, +1);
-        c.exec("delete from " + c.t("Yw_KcData_Change") +
-               " where ObjType='SC' and ObjId in (select InDetail_Id from " + c.t("Yw_InDetail") +
-               " where InMain_Id=" + key(id) + ")");
+        LedgerSet set(c.db, c.p);
+        applyAllocations(set, readAllocations(c, "SC", receiptLinesOf(c, id)), +1);
+        set.Flush();
+        c.exec("delete from " + c.t("Yw_KcData_Change") + " where ObjType='SC' and ObjId in (" +
+               receiptLinesOf(c, id) + ")");
     });
 }
 
@@ -521,11 +553,16 @@ bool TInvxYwApp::Move_Sh(const QString& sMainId) {
     return runOperation(sMainId, m_outcome, [&](const Ctx& c, qint64 id) {
         changeState(c, kDbHead, id, true, m_userName);
         const QList<MoveLine> lines = readMoveLines(c, id);
-        StockLedger::LockGoods(c.db, c.p, goodsOf(lines));
+        QList<LedgerSet::Place> places;
+        for (const MoveLine& l : lines)
+            places << LedgerSet::Place{l.goods, l.posiIn} << LedgerSet::Place{l.goods, l.posiOut};
+        LedgerSet set(c.db, c.p);
+        set.Load(places, true);
         for (const MoveLine& l : lines) {
-            StockLedger::AddToBatch(c.db, c.p, l.goods, l.posiIn, l.pc, l.num, std::nullopt, nullptr);
-            StockLedger::AddToBatch(c.db, c.p, l.goods, l.posiOut, l.pc, -l.num, std::nullopt, nullptr);
+            set.AddToBatch(l.goods, l.posiIn, l.pc, l.num, std::nullopt);
+            set.AddToBatch(l.goods, l.posiOut, l.pc, -l.num, std::nullopt);
         }
+        set.Flush();
     });
 }
 
@@ -533,13 +570,18 @@ bool TInvxYwApp::Move_UnSh(const QString& sMainId) {
     return runOperation(sMainId, m_outcome, [&](const Ctx& c, qint64 id) {
         changeState(c, kDbHead, id, false, m_userName);
         const QList<MoveLine> lines = readMoveLines(c, id);
-        StockLedger::LockGoods(c.db, c.p, goodsOf(lines));
+        QList<LedgerSet::Place> places;
+        for (const MoveLine& l : lines)
+            places << LedgerSet::Place{l.goods, l.posiIn} << LedgerSet::Place{l.goods, l.posiOut};
+        LedgerSet set(c.db, c.p);
+        set.Load(places, true);
         // A batch row that is gone is created again, so the withdrawal always
         // moves the stock back.
         for (const MoveLine& l : lines) {
-            StockLedger::AddToBatch(c.db, c.p, l.goods, l.posiIn, l.pc, -l.num, std::nullopt, nullptr);
-            StockLedger::AddToBatch(c.db, c.p, l.goods, l.posiOut, l.pc, l.num, std::nullopt, nullptr);
+            set.AddToBatch(l.goods, l.posiIn, l.pc, -l.num, std::nullopt);
+            set.AddToBatch(l.goods, l.posiOut, l.pc, l.num, std::nullopt);
         }
+        set.Flush();
     });
 }
 
@@ -549,15 +591,18 @@ bool TInvxYwApp::Sa_SetDetail(const QString& sMainId) {
         if (lockedState(c, kSaHead, id) == 1)
             refuse(kAlreadyApproved);
         const QList<SaleLine> lines = readSaleLines(c, id);
-        c.exec("delete from " + c.t("Yw_KcData_Change") +
-               " where ObjType='SA' and ObjId in (select SaDetail_Id from " + c.t("Yw_SaDetail") +
-               " where SaMain_Id=" + key(id) + ")");
-        for (const SaleLine& l : lines) {
-            // Each line carries its own cost, never that of the lines before it.
-            const double cost = allocateLine(c, l);
-            c.exec("update " + c.t("Yw_SaDetail") + " set TIn_Price=" + num(cost) +
-                   " where SaDetail_Id=" + key(l.detail));
-        }
+        c.exec("delete from " + c.t("Yw_KcData_Change") + " where ObjType='SA' and ObjId in (" +
+               saleLinesOf(c, id) + ")");
+        LedgerSet set(c.db, c.p);
+        set.Load(placesOf(lines), false); // nothing moves: no stock is locked
+        AllocationRows allocated;
+        QList<QPair<qint64, QString>> costs;
+        // Each line carries its own cost, never that of the lines before it.
+        for (const SaleLine& l : lines)
+            costs.append({l.detail, num(allocateLine(set, l, allocated))});
+        set.Flush();
+        allocated.insert(c, "SA", set);
+        StockLedger::UpdateByKey(c.db, c.t("Yw_SaDetail"), "TIn_Price", "SaDetail_Id", costs);
     });
 }
 
@@ -572,8 +617,8 @@ QString TInvxYwApp::CheckCanSaSh(const QString& sMainId) {
     TVnQuery q;
     CurDBAction->Query(
         "select a.GoodsName from " + p +
-            "Jb_Goods a,(select d.GoodsId_Sa,h.PosiId_Sa,sum(d.SaNum) as CurSaNum,"
-            "min(d.SaDetail_Id) as FirstLine from " +
+            "Jb_Goods a,(select d.GoodsId_Sa,h.PosiId_Sa,sum(d.SaNum) as "
+            "CurSaNum,min(d.SaDetail_Id) as FirstLine from " +
             p + "Yw_SaDetail d," + p + "Yw_SaHead h where d.SaMain_Id=" + key(id) +
             " and d.SaMain_Id=h.SaHead_Id group by d.GoodsId_Sa,h.PosiId_Sa) b where "
             "a.Goods_Id=b.GoodsId_Sa and b.CurSaNum>(select sum(k.KcNum) from " +
@@ -587,19 +632,23 @@ QString TInvxYwApp::CheckCanSaSh(const QString& sMainId) {
 bool TInvxYwApp::Sa_Sh(const QString& sMainId) {
     return runOperation(sMainId, m_outcome, [&](const Ctx& c, qint64 id) {
         changeState(c, kSaHead, id, true, m_userName);
-        const QList<Allocation> rows = readAllocations(c, id);
+        const QList<Allocation> rows = readAllocations(c, "SA", saleLinesOf(c, id));
         if (rows.isEmpty())
             refuse(kNoAllocation);
-        applyAllocations(c, rows, -1);
-        // The tidy runs here, on the rows just locked, so it commits or rolls
-        // back with the approval.
-        StockLedger::TidyGoods(c.db, c.p, goodsOf(rows));
+        LedgerSet set(c.db, c.p);
+        applyAllocations(set, rows, -1);
+        // The tidy works on the rows just locked, so it commits or rolls back
+        // with the approval.
+        StockLedger::Tidy(set, set.Goods());
+        set.Flush();
     });
 }
 
 bool TInvxYwApp::Sa_UnSh(const QString& sMainId) {
     return runOperation(sMainId, m_outcome, [&](const Ctx& c, qint64 id) {
         changeState(c, kSaHead, id, false, m_userName);
-        applyAllocations(c, readAllocations(c, id), +1);
+        LedgerSet set(c.db, c.p);
+        applyAllocations(set, readAllocations(c, "SA", saleLinesOf(c, id)), +1);
+        set.Flush();
     });
 }

@@ -8,56 +8,45 @@ namespace StockLedger {
 
 namespace {
 
-// Long key lists go out in slices so no statement grows without bound.
-constexpr qsizetype kSlice = 500;
+// Long lists go out in slices so no statement grows without bound.
+constexpr qsizetype kSlice = 200;
 
-QList<qint64> sortedUnique(QList<qint64> ids) {
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    return ids;
-}
-
-struct LedgerRow {
-    qint64 id = 0;
-    double num = 0;
-    double before = 0;
-};
-
-// One goods' rows in key order; see TidyGoods.
-void tidyRows(QList<LedgerRow>& rows) {
+// One goods' rows in arrival order; see Tidy.
+void tidyRows(LedgerSet& set, const QList<int>& rows) {
     double negativeTotal = 0;
     int negatives = 0;
-    qsizetype newest = -1;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (rows[i].num < 0) {
-            negativeTotal += rows[i].num;
+    int newest = -1;
+    for (int r : rows) {
+        if (set.At(r).num < 0) {
+            negativeTotal += set.At(r).num;
             ++negatives;
-            newest = i;
+            newest = r;
         }
     }
     if (negatives == 0)
         return;
     if (negatives > 1) {
-        for (auto& r : rows)
-            if (r.num < 0)
-                r.num = 0;
-        rows[newest].num = Normalized(negativeTotal);
+        for (int r : rows)
+            if (set.At(r).num < 0)
+                set.At(r).num = 0;
+        set.At(newest).num = Normalized(negativeTotal);
     }
-    double deficit = -rows[newest].num;
-    for (auto& r : rows) {
+    double deficit = -set.At(newest).num;
+    for (int r : rows) {
+        double& num = set.At(r).num;
         if (deficit <= 0)
             break;
-        if (r.num <= 0)
+        if (num <= 0)
             continue;
-        if (r.num >= deficit) {
-            r.num = Normalized(r.num - deficit);
+        if (num >= deficit) {
+            num = Normalized(num - deficit);
             deficit = 0;
         } else {
-            deficit = Normalized(deficit - r.num);
-            r.num = 0;
+            deficit = Normalized(deficit - num);
+            num = 0;
         }
     }
-    rows[newest].num = deficit > 0 ? -deficit : 0;
+    set.At(newest).num = deficit > 0 ? -deficit : 0;
 }
 
 } // namespace
@@ -78,45 +67,186 @@ QString IdList(const QList<qint64>& ids) {
     return parts.join(',');
 }
 
-void LockGoods(TDBAction* db, const QString& prefix, QList<qint64> goods) {
-    const QString forUpdate = db->Dialect().forUpdate();
-    if (forUpdate.isEmpty())
-        return;
-    goods = sortedUnique(goods);
-    for (qsizetype at = 0; at < goods.size(); at += kSlice) {
-        TVnQuery q;
-        db->Query("select KcData_Id from " + prefix + "Yw_KcData where GoodsId_Kc in (" +
-                      IdList(goods.mid(at, kSlice)) + ") order by GoodsId_Kc,KcData_Id" + forUpdate,
-                  {}, q);
-    }
+QList<qint64> SortedUnique(QList<qint64> ids) {
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
 }
 
-qint64 FindBatch(TDBAction* db, const QString& prefix, qint64 goods, qint64 posi, const QString& pc) {
+qint64 DrawIds(TDBAction* db, const QString& prefix, const QString& table, const QString& column, int count) {
+    if (count <= 0)
+        return 0;
+    // The counter row as GetTbId keeps it: table (with prefix) and column in capitals.
+    const QString counter = prefix + "APP_SysId";
+    const QString where = " where IDTable=" + SqlValue::Quoted((prefix + table).toUpper()) +
+                          " and IdName=" + SqlValue::Quoted(column.toUpper());
+    if (db->Exec("update " + counter + " set IDValue=IDValue+" + QString::number(count) + where) == 1)
+        return db->ScalarQuery("select IDValue from " + counter + where).AsLargeInt() - count + 1;
+    // No counter yet: GetTbId starts it, the rest of the block follows.
+    const qint64 first = db->GetTbId(prefix + table, column).toLongLong();
+    if (count > 1 &&
+        db->Exec("update " + counter + " set IDValue=IDValue+" + QString::number(count - 1) + where) != 1)
+        throw TDbError(QStringLiteral("无法取得新编号：") + table);
+    return first;
+}
+
+void InsertRows(TDBAction* db, const QString& head, const QStringList& rows) {
+    for (qsizetype at = 0; at < rows.size(); at += kSlice)
+        db->Exec(head + " values " + rows.mid(at, kSlice).join(','));
+}
+
+int UpdateByKey(TDBAction* db, const QString& table, const QString& column, const QString& keyColumn,
+                const QList<QPair<qint64, QString>>& values) {
+    int changed = 0;
+    for (qsizetype at = 0; at < values.size(); at += kSlice) {
+        QString cases;
+        QList<qint64> keys;
+        for (const auto& [key, value] : values.mid(at, kSlice)) {
+            cases += " when " + QString::number(key) + " then " + value;
+            keys << key;
+        }
+        changed += db->Exec("update " + table + " set " + column + "=case " + keyColumn + cases +
+                            " end where " + keyColumn + " in (" + IdList(keys) + ")");
+    }
+    return changed;
+}
+
+void LedgerSet::index(int row) {
+    const Row& r = m_rows[row];
+    if (r.id)
+        m_byId.insert(r.id, row);
+    m_byPlace[{r.goods, r.posi}].append(row);
+    m_byGoods[r.goods].append(row);
+}
+
+void LedgerSet::read(const QString& where, const QString& forUpdate) {
+    // Always in goods and key order: locks are taken in that one order everywhere.
     TVnQuery q;
-    db->Query("select KcData_Id from " + prefix + "Yw_KcData where GoodsId_Kc=" + SqlValue::Integer(goods) +
-                  " and PosiId_Kc=" + SqlValue::Integer(posi) + " and " +
-                  db->Dialect().equalsIgnoreCase("Pc", SqlValue::Quoted(pc)) + " order by KcData_Id",
-              {}, q);
-    q.First();
-    return q.IsEmpty() ? 0 : q.FieldByName("KcData_Id").AsLargeInt();
+    m_db->Query("select KcData_Id,GoodsId_Kc,PosiId_Kc,Pc,KcNum,KcInPrice from " + m_prefix +
+                    "Yw_KcData where " + where + " order by GoodsId_Kc,KcData_Id" + forUpdate,
+                {}, q);
+    for (q.First(); !q.Eof(); q.Next()) {
+        Row r;
+        r.id = q.Field(0).AsLargeInt();
+        r.goods = q.Field(1).AsLargeInt();
+        r.posi = q.Field(2).AsLargeInt();
+        r.pc = q.Field(3).AsString();
+        r.num = r.loaded = q.Field(4).AsFloat();
+        if (!q.Field(5).IsNull())
+            r.price = q.Field(5).AsFloat();
+        m_rows << r;
+        index(int(m_rows.size() - 1));
+    }
 }
 
-qint64 AddToBatch(TDBAction* db, const QString& prefix, qint64 goods, qint64 posi, const QString& pc,
-                  double delta, std::optional<double> price, bool* created) {
-    qint64 id = FindBatch(db, prefix, goods, posi, pc);
-    if (created)
-        *created = id == 0;
-    if (id != 0) {
-        db->Exec("update " + prefix + "Yw_KcData set KcNum=KcNum+(" + SqlValue::Number(delta) +
-                 ") where KcData_Id=" + SqlValue::Integer(id));
-        return id;
+void LedgerSet::Load(const QList<qint64>& goods, bool lock) {
+    const QList<qint64> wanted = SortedUnique(goods);
+    const QString forUpdate = lock ? m_db->Dialect().forUpdate() : QString();
+    for (qsizetype at = 0; at < wanted.size(); at += kSlice)
+        read("GoodsId_Kc in (" + IdList(wanted.mid(at, kSlice)) + ")", forUpdate);
+}
+
+void LedgerSet::Load(const QList<Place>& places, bool lock) {
+    QList<Place> wanted = places;
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    const QString forUpdate = lock ? m_db->Dialect().forUpdate() : QString();
+    for (qsizetype at = 0; at < wanted.size(); at += kSlice) {
+        QStringList terms;
+        for (const Place& p : wanted.mid(at, kSlice))
+            terms << "(GoodsId_Kc=" + QString::number(p.first) +
+                         " and PosiId_Kc=" + QString::number(p.second) + ")";
+        read(terms.join(" or "), forUpdate);
     }
-    id = db->GetTbId(prefix + "Yw_KcData", "KcData_Id").toLongLong();
-    db->Exec("insert into " + prefix + "Yw_KcData(KcData_Id,GoodsId_Kc,KcInPrice,Pc,KcNum,PosiId_Kc)values(" +
-             SqlValue::Integer(id) + "," + SqlValue::Integer(goods) + "," +
-             (price ? SqlValue::Number(*price) : QString("null")) + "," + SqlValue::Quoted(pc) + "," +
-             SqlValue::Number(delta) + "," + SqlValue::Integer(posi) + ")");
-    return id;
+}
+
+int LedgerSet::Find(qint64 goods, qint64 posi, const QString& pc) const {
+    for (int row : m_byPlace.value({goods, posi}))
+        if (m_rows[row].pc.compare(pc, Qt::CaseInsensitive) == 0)
+            return row;
+    return -1;
+}
+
+QList<int> LedgerSet::RowsOf(qint64 goods) const {
+    QList<int> rows = m_byGoods.value(goods);
+    // Loaded rows come in key order, new rows after them in creation order.
+    std::stable_sort(rows.begin(), rows.end(), [this](int a, int b) {
+        const Row &x = m_rows[a], &y = m_rows[b];
+        if (x.isNew != y.isNew)
+            return !x.isNew;
+        return x.isNew ? a < b : x.id < y.id;
+    });
+    return rows;
+}
+
+int LedgerSet::Create(qint64 goods, qint64 posi, const QString& pc, std::optional<double> price) {
+    Row r;
+    r.goods = goods;
+    r.posi = posi;
+    r.pc = pc;
+    r.price = price;
+    r.isNew = true;
+    m_rows << r;
+    index(int(m_rows.size() - 1));
+    return int(m_rows.size() - 1);
+}
+
+int LedgerSet::AddToBatch(qint64 goods, qint64 posi, const QString& pc, double delta,
+                          std::optional<double> price, bool* created) {
+    int row = Find(goods, posi, pc);
+    if (created)
+        *created = row < 0;
+    if (row < 0)
+        row = Create(goods, posi, pc, price);
+    Add(row, delta);
+    return row;
+}
+
+QList<qint64> LedgerSet::Goods() const {
+    return SortedUnique(m_byGoods.keys());
+}
+
+void LedgerSet::AssignIds() {
+    int missing = 0;
+    for (const Row& r : m_rows)
+        missing += r.isNew && r.id == 0 ? 1 : 0;
+    qint64 next = DrawIds(m_db, m_prefix, "Yw_KcData", "KcData_Id", missing);
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (!m_rows[row].isNew || m_rows[row].id != 0)
+            continue;
+        m_rows[row].id = next++;
+        m_byId.insert(m_rows[row].id, row);
+    }
+}
+
+void LedgerSet::Flush() {
+    AssignIds();
+    QStringList inserts;
+    QList<QPair<qint64, QString>> changes;
+    for (Row& r : m_rows) {
+        if (r.isNew) {
+            inserts << "(" + QString::number(r.id) + "," + QString::number(r.goods) + "," +
+                           (r.price ? SqlValue::Number(*r.price) : QString("null")) + "," +
+                           SqlValue::Quoted(r.pc) + "," + SqlValue::Number(r.num) + "," +
+                           QString::number(r.posi) + ")";
+            r.isNew = false;
+        } else if (r.num != r.loaded) {
+            changes.append({r.id, SqlValue::Number(r.num)});
+        }
+        r.loaded = r.num;
+    }
+    InsertRows(m_db,
+               "insert into " + m_prefix + "Yw_KcData(KcData_Id,GoodsId_Kc,KcInPrice,Pc,KcNum,PosiId_Kc)",
+               inserts);
+    // The rows were read under lock (or in the one write transaction): a row
+    // that is gone now means the ledger was changed behind the transaction's back.
+    if (UpdateByKey(m_db, m_prefix + "Yw_KcData", "KcNum", "KcData_Id", changes) != changes.size())
+        throw TDbError(QStringLiteral("库存记录已被他人删除，请重试。"));
+}
+
+void Tidy(LedgerSet& set, const QList<qint64>& goods) {
+    for (qint64 g : SortedUnique(goods))
+        tidyRows(set, set.RowsOf(g));
 }
 
 QList<qint64> GoodsWithNegativeRows(TDBAction* db, const QString& prefix) {
@@ -127,42 +257,6 @@ QList<qint64> GoodsWithNegativeRows(TDBAction* db, const QString& prefix) {
     for (q.First(); !q.Eof(); q.Next())
         goods << q.Field(0).AsLargeInt();
     return goods;
-}
-
-void TidyGoods(TDBAction* db, const QString& prefix, QList<qint64> goods) {
-    goods = sortedUnique(goods);
-    const QString table = prefix + "Yw_KcData";
-    for (qsizetype at = 0; at < goods.size(); at += kSlice) {
-        const QString slice = IdList(goods.mid(at, kSlice));
-        // Most goods hold no negative row; the partial index answers this at once.
-        TVnQuery negative;
-        db->Query("select distinct GoodsId_Kc from " + table + " where KcNum<0 and GoodsId_Kc in (" + slice +
-                      ") order by GoodsId_Kc",
-                  {}, negative);
-        if (negative.IsEmpty())
-            continue;
-        QList<qint64> toTidy;
-        for (negative.First(); !negative.Eof(); negative.Next())
-            toTidy << negative.Field(0).AsLargeInt();
-        TVnQuery rows;
-        db->Query("select GoodsId_Kc,KcData_Id,KcNum from " + table + " where GoodsId_Kc in (" +
-                      IdList(toTidy) + ") order by GoodsId_Kc,KcData_Id" + db->Dialect().forUpdate(),
-                  {}, rows);
-        rows.First();
-        while (!rows.Eof()) {
-            const qint64 g = rows.FieldByName("GoodsId_Kc").AsLargeInt();
-            QList<LedgerRow> ofGoods;
-            for (; !rows.Eof() && rows.FieldByName("GoodsId_Kc").AsLargeInt() == g; rows.Next()) {
-                const double n = rows.FieldByName("KcNum").AsFloat();
-                ofGoods.append({rows.FieldByName("KcData_Id").AsLargeInt(), n, n});
-            }
-            tidyRows(ofGoods);
-            for (const LedgerRow& r : ofGoods)
-                if (r.num != r.before)
-                    db->Exec("update " + table + " set KcNum=" + SqlValue::Number(r.num) +
-                             " where KcData_Id=" + SqlValue::Integer(r.id));
-        }
-    }
 }
 
 } // namespace StockLedger

@@ -1,14 +1,16 @@
 #pragma once
 #include "InvxAppExport.h"
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class TDBAction;
 
-// Statements on the stock ledger shared by the approval services and the
-// stock tidy. Every function runs inside the caller's transaction and
-// throws TDbError on a failed statement.
+// Work on the stock ledger shared by the approval services and the stock
+// tidy. Everything runs inside the caller's transaction and throws TDbError
+// on a failed statement.
 namespace StockLedger {
 
 // Thousandths with a tie going to the even neighbour (0.0005 -> 0.000).
@@ -18,27 +20,81 @@ INVXAPP_EXPORT double RoundThousandths(double value);
 INVXAPP_EXPORT double Normalized(double value);
 // "1,2,3" for an IN list of keys.
 INVXAPP_EXPORT QString IdList(const QList<qint64>& ids);
+// Sorted, without repeats.
+INVXAPP_EXPORT QList<qint64> SortedUnique(QList<qint64> ids);
 
-// Locks every ledger row of the goods, in ascending goods and row order, until
-// the transaction ends, so two workstations never interleave on the same goods
-// and never wait for each other in a circle. Nothing happens on an engine whose
-// write transaction already excludes other writers.
-INVXAPP_EXPORT void LockGoods(TDBAction* db, const QString& prefix, QList<qint64> goods);
+// Draws `count` consecutive new keys of a table (as GetTbId does, one
+// counter row per table and column, locked until the transaction ends) and
+// returns the first.
+INVXAPP_EXPORT qint64 DrawIds(TDBAction* db, const QString& prefix, const QString& table,
+                              const QString& column, int count);
 
-// The oldest batch row of goods + warehouse + batch code (letter case ignored), or 0.
-INVXAPP_EXPORT qint64 FindBatch(TDBAction* db, const QString& prefix, qint64 goods, qint64 posi,
-                                const QString& pc);
+// Several rows in few statements: a multi-row insert, and an update that
+// sets one column per key through CASE. Rows go out in slices.
+INVXAPP_EXPORT void InsertRows(TDBAction* db, const QString& head, const QStringList& rows);
+INVXAPP_EXPORT int UpdateByKey(TDBAction* db, const QString& table, const QString& column,
+                               const QString& keyColumn, const QList<QPair<qint64, QString>>& values);
 
-// Adds `delta` to the batch, creating the row (with `price` as its unit cost,
-// or none) when the goods has no such batch in that warehouse. Returns the
-// row's key; *created tells whether it is new.
-INVXAPP_EXPORT qint64 AddToBatch(TDBAction* db, const QString& prefix, qint64 goods, qint64 posi,
-                                 const QString& pc, double delta, std::optional<double> price, bool* created);
+// The ledger rows of some goods, read once (and locked, on engines with row
+// locks, in ascending goods and row order so two workstations never wait for
+// each other in a circle), changed in memory and written back by Flush.
+class INVXAPP_EXPORT LedgerSet {
+public:
+    struct Row {
+        qint64 id = 0; // 0 until a new row gets its key
+        qint64 goods = 0;
+        qint64 posi = 0;
+        QString pc;
+        double num = 0;
+        double loaded = 0;
+        std::optional<double> price;
+        bool isNew = false;
+    };
 
-// Nets negative rows of each goods against its positive rows (all warehouses
+    using Place = QPair<qint64, qint64>; // goods, warehouse
+
+    LedgerSet(TDBAction* db, const QString& prefix) : m_db(db), m_prefix(prefix) {}
+    // Every row of the goods, in all warehouses.
+    void Load(const QList<qint64>& goods, bool lock);
+    // The rows of the goods in the given warehouses only.
+    void Load(const QList<Place>& places, bool lock);
+
+    // The oldest row of goods + warehouse + batch code (letter case ignored), or -1.
+    int Find(qint64 goods, qint64 posi, const QString& pc) const;
+    int FindId(qint64 id) const { return m_byId.value(id, -1); }
+    // The goods' rows in a warehouse, in arrival order (new rows last).
+    QList<int> RowsOf(qint64 goods, qint64 posi) const { return m_byPlace.value({goods, posi}); }
+    // The goods' rows in every warehouse, in arrival order.
+    QList<int> RowsOf(qint64 goods) const;
+    int Create(qint64 goods, qint64 posi, const QString& pc, std::optional<double> price);
+    // Adds to the row, creating it when the goods has no such batch there.
+    int AddToBatch(qint64 goods, qint64 posi, const QString& pc, double delta, std::optional<double> price,
+                   bool* created = nullptr);
+    void Add(int row, double delta) { m_rows[row].num = Normalized(m_rows[row].num + delta); }
+    const Row& At(int row) const { return m_rows[row]; }
+    Row& At(int row) { return m_rows[row]; }
+    QList<qint64> Goods() const;
+
+    // Keys for the new rows, in creation order.
+    void AssignIds();
+    // Inserts the new rows and writes every changed quantity.
+    void Flush();
+
+private:
+    TDBAction* m_db;
+    QString m_prefix;
+    QList<Row> m_rows;
+    QHash<qint64, int> m_byId;
+    QHash<QPair<qint64, qint64>, QList<int>> m_byPlace;
+    QHash<qint64, QList<int>> m_byGoods;
+    void index(int row);
+    void read(const QString& where, const QString& forUpdate);
+};
+
+// Nets each goods' negative rows against its positive rows (all warehouses
 // and batches, oldest first). A deficit the positive rows cannot cover stays
 // on the negative row, so the goods' total is the same before and after.
-INVXAPP_EXPORT void TidyGoods(TDBAction* db, const QString& prefix, QList<qint64> goods);
+INVXAPP_EXPORT void Tidy(LedgerSet& set, const QList<qint64>& goods);
 // The goods that hold a negative row, ascending.
 INVXAPP_EXPORT QList<qint64> GoodsWithNegativeRows(TDBAction* db, const QString& prefix);
 
