@@ -201,6 +201,10 @@ insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) v
 insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(136,'VnSoft','通用模板管理','通用模板管理_导出','通用模板管理_导出');
 insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(137,'VnSoft','通用模板管理','通用模板管理_刷新','通用模板管理_刷新');
 
+-- The general query module has no tool bar: the rights of its grid menu's print and export.
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(142,'VnSoft','通用查询管理','通用查询管理_打印','通用查询管理_打印');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(143,'VnSoft','通用查询管理','通用查询管理_导出','通用查询管理_导出');
+
 -- Plain rights of the main window and the system management module.
 insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(138,'VnSoft','系统管理','表格显示内容设置','表格显示内容设置');
 insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(139,'VnSoft','系统管理','个人设置','个人设置');
