@@ -1,0 +1,450 @@
+// Stock ledger benchmark: the approval services against a floor on a
+// generated ledger, on SQLite and (with VNDESK_TEST_PG) PostgreSQL.
+//
+// Two identical databases are generated from one seed. The services run on
+// the first, each document in its own transaction as the program runs them;
+// the row changes they made (the difference between the tables before and
+// after) are then written to the second database by hand, as prepared
+// statements in one transaction: the floor. Both databases must then hold
+// the same rows.
+//
+//   bench_ledger [--sizes 10000,100000] [--engines sqlite,postgresql]
+#include "DocumentApproval.h"
+#include "IniInfo.h"
+#include "InvxAppVcl.h"
+#include "InvxYwApp.h"
+#include "MessageService.h"
+#include "SqlValue.h"
+#include "TestDatabase.h"
+#include "TestHome.h"
+#include "VnDbAction.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <ctime>
+#include <functional>
+#include <memory>
+
+namespace {
+
+QTextStream out(stdout);
+
+constexpr int kWarehouses = 5;
+constexpr int kBatchesPerGoods = 20;
+constexpr int kSalesDocs = 1000;
+constexpr int kPurchaseDocs = 1000;
+constexpr int kProductionDocs = 200;
+constexpr int kLines = 5;
+// Every kind is generated twice: one set approved one transaction per
+// document (as the program does), the other inside one outer transaction.
+constexpr int kRounds = 2;
+
+class QuietMessages : public MessageService {
+public:
+    void show(const QString& text, const QString&, MsgIcon) override { last = text; }
+    bool ask(const QString&, const QString&) override { return false; }
+    QString last;
+};
+
+// Processor time of this process (the client side; on SQLite that is all of it).
+double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+[[noreturn]] void die(const QString& why) {
+    QTextStream(stderr) << "bench_ledger: " << why << Qt::endl;
+    std::exit(1);
+}
+
+// ---------------------------------------------------------------- generation
+
+// Multi-row inserts, a few hundred rows per statement.
+class RowWriter {
+public:
+    RowWriter(TDBAction& db, QString head) : m_db(db), m_head(std::move(head)) {}
+    ~RowWriter() { flush(); }
+    void add(const QStringList& values) {
+        m_rows << "(" + values.join(',') + ")";
+        if (m_rows.size() >= 400)
+            flush();
+    }
+    void flush() {
+        if (m_rows.isEmpty())
+            return;
+        m_db.Exec(m_head + " values " + m_rows.join(','));
+        m_rows.clear();
+    }
+
+private:
+    TDBAction& m_db;
+    QString m_head;
+    QStringList m_rows;
+};
+
+QString n(double v) {
+    return SqlValue::Number(v);
+}
+QString i(qint64 v) {
+    return SqlValue::Integer(v);
+}
+QString t(const QString& v) {
+    return SqlValue::Quoted(v);
+}
+
+double money(QRandomGenerator& r, int from, int to) {
+    return r.bounded(from * 100, to * 100) / 100.0;
+}
+
+struct Shape {
+    int goods = 0;
+    int rawMaterials = 0; // goods 1..rawMaterials
+    int products = 0;     // the next ones; the rest are agency goods
+    int firstProduct() const { return rawMaterials + 1; }
+};
+
+// The ledger (goods x 20 batches spread over 5 warehouses, about 2% of them
+// negative), goods with bills of materials, and the documents to approve.
+Shape generate(TDBAction& db, int batches) {
+    QRandomGenerator r(42);
+    Shape s;
+    s.goods = batches / kBatchesPerGoods;
+    s.rawMaterials = s.goods / 5;
+    s.products = s.goods / 20;
+    TDbTransaction tx(&db);
+    {
+        RowWriter w(db, "insert into Jb_Posi(Posi_Id,PosiNo,PosiName)");
+        for (int p = 1; p <= kWarehouses; ++p)
+            w.add({i(p), t("CK" + QString::number(p)), t("仓库" + QString::number(p))});
+    }
+    {
+        RowWriter w(db, "insert into Jb_Goods(Goods_Id,GoodsType,GoodsNo,GoodsName,Unit2_Num,LastIn_Price)");
+        const QList<double> unit2{0, 2, 4, 10};
+        for (int g = 1; g <= s.goods; ++g) {
+            const int type = g <= s.rawMaterials ? 0 : g < s.firstProduct() + s.products ? 1 : 2;
+            w.add({i(g), i(type), t("G" + QString::number(g)), t("商品" + QString::number(g)),
+                   n(type == 0 ? unit2[r.bounded(4)] : 0), n(money(r, 1, 50))});
+        }
+    }
+    {
+        RowWriter w(db, "insert into Jb_GoodsBom(gBom_Id,GoodsId_Cp_Bom,GoodsId_Yl_Bom,UseNum)");
+        int id = 1;
+        for (int p = s.firstProduct(); p < s.firstProduct() + s.products; ++p)
+            for (int b = 0; b < 5; ++b)
+                w.add({i(id++), i(p), i(r.bounded(1, s.rawMaterials + 1)), n(r.bounded(1, 31) / 10.0)});
+    }
+    {
+        RowWriter w(db, "insert into Yw_KcData(KcData_Id,GoodsId_Kc,PosiId_Kc,Pc,KcNum,KcInPrice)");
+        int id = 1;
+        for (int g = 1; g <= s.goods; ++g)
+            for (int b = 0; b < kBatchesPerGoods; ++b) {
+                const double num = r.bounded(100) < 2 ? -r.bounded(1, 21) : r.bounded(1, 101);
+                w.add({i(id++), i(g), i(b % kWarehouses + 1), t("P" + QString::number(b)), n(num),
+                       n(money(r, 1, 50))});
+            }
+    }
+    {
+        RowWriter h(db, "insert into Yw_SaHead(SaHead_Id,Sa_AutoNum,ClientId,PosiId_Sa,SaFlag,Shr)");
+        RowWriter d(db, "insert into Yw_SaDetail(SaDetail_Id,SaMain_Id,GoodsId_Sa,SaPc,SaNum,Sa_Price,"
+                        "DisCount_Detail,TIn_Price)");
+        int line = 1;
+        for (int doc = 1; doc <= kSalesDocs * kRounds; ++doc) {
+            h.add({i(doc), t("XS" + QString::number(doc)), "1", i(r.bounded(1, kWarehouses + 1)), "0", "''"});
+            for (int l = 0; l < kLines; ++l)
+                d.add({i(line++), i(doc), i(r.bounded(1, s.goods + 1)), "''", n(r.bounded(1, 31)),
+                       n(money(r, 10, 90)), "1", "0"});
+        }
+    }
+    {
+        RowWriter h(db, "insert into Yw_InHead(InHead_ID,In_AutoNum,Yw_Type,ClientId,PosiId_In,InFlag,Shr)");
+        RowWriter d(db, "insert into Yw_InDetail(InDetail_Id,InMain_Id,GoodsId_In,InPc,InNum,In_Price)");
+        int line = 1;
+        for (int doc = 1; doc <= (kPurchaseDocs + kProductionDocs) * kRounds; ++doc) {
+            const bool production = doc > kPurchaseDocs * kRounds;
+            const int posi = r.bounded(1, kWarehouses + 1);
+            h.add({i(doc), t("RK" + QString::number(doc)), production ? "1" : "0", production ? "-1" : "1",
+                   i(posi), "0", "''"});
+            for (int l = 0; l < (production ? 1 : kLines); ++l) {
+                int goods;
+                if (production)
+                    goods = s.firstProduct() + r.bounded(s.products);
+                else
+                    goods = r.bounded(2) ? r.bounded(1, s.rawMaterials + 1)
+                                         : s.firstProduct() + s.products +
+                                               r.bounded(s.goods - s.rawMaterials - s.products);
+                // Half the purchases go to a batch the warehouse holds, half to a new one.
+                const QString pc = production ? "SC" + QString::number(doc)
+                                   : r.bounded(2)
+                                       ? "P" + QString::number(posi - 1 + kWarehouses * r.bounded(4))
+                                       : "N" + QString::number(doc);
+                d.add({i(line++), i(doc), i(goods), t(pc), n(r.bounded(1, production ? 11 : 51)),
+                       n(production ? 0 : money(r, 1, 50))});
+            }
+        }
+    }
+    tx.commit();
+    return s;
+}
+
+// ---------------------------------------------------------------- snapshots and the floor
+
+struct TableSpec {
+    QString table;
+    QStringList keys;
+    QStringList values;
+};
+
+const QList<TableSpec> kTables{
+    {"Yw_KcData", {"KcData_Id"}, {"GoodsId_Kc", "PosiId_Kc", "Pc", "KcNum", "KcInPrice"}},
+    {"Yw_KcData_Change", {"KcChangeId"}, {"ObjType", "ObjId", "KcId_Change", "UseNum", "KcPc_Change"}},
+    {"Yw_SaDetail", {"SaDetail_Id"}, {"TIn_Price"}},
+    {"Yw_SaHead", {"SaHead_Id"}, {"SaFlag", "Shr", "sh_date"}},
+    {"Yw_InDetail", {"InDetail_Id"}, {"In_Price"}},
+    {"Yw_InHead", {"InHead_ID"}, {"InFlag", "Shr", "sh_date"}},
+    {"Jb_Goods", {"Goods_Id"}, {"LastIn_Price"}},
+    {"APP_SysId", {"IDTable", "IdName"}, {"IDValue"}},
+};
+
+using Rows = QHash<QString, QVariantList>; // key text -> key values + values
+using Snapshot = QList<Rows>;
+
+Snapshot snapshot(TDBAction& db) {
+    Snapshot s;
+    for (const TableSpec& spec : kTables) {
+        TVnQuery q;
+        db.Query("select " + (spec.keys + spec.values).join(',') + " from " + spec.table, {}, q);
+        Rows rows;
+        for (q.First(); !q.Eof(); q.Next()) {
+            QVariantList v;
+            QStringList key;
+            for (int c = 0; c < q.FieldCount(); ++c) {
+                v << q.Field(c).Value();
+                if (c < spec.keys.size())
+                    key << q.Field(c).AsString();
+            }
+            rows.insert(key.join('|'), v);
+        }
+        s << rows;
+    }
+    return s;
+}
+
+int countDifferences(const Snapshot& a, const Snapshot& b) {
+    int diff = 0;
+    for (qsizetype k = 0; k < a.size(); ++k) {
+        for (auto it = a[k].cbegin(); it != a[k].cend(); ++it)
+            diff += b[k].value(it.key()) != it.value() ? 1 : 0;
+        for (auto it = b[k].cbegin(); it != b[k].cend(); ++it)
+            diff += a[k].contains(it.key()) ? 0 : 1;
+    }
+    return diff;
+}
+
+QSqlQuery prepare(TDBAction& db, const QString& sql) {
+    QSqlQuery q(db.Database());
+    if (!q.prepare(sql))
+        die("prepare failed: " + q.lastError().text() + " in " + sql);
+    return q;
+}
+
+void run(QSqlQuery& q, const QVariantList& values) {
+    for (int c = 0; c < values.size(); ++c)
+        q.bindValue(c, values[c]);
+    if (!q.exec())
+        die("floor statement failed: " + q.lastError().text());
+}
+
+// Writes the changes from `before` to `after` into db by prepared statements
+// in one transaction; returns the number of rows written.
+int writeFloor(TDBAction& db, const Snapshot& before, const Snapshot& after) {
+    int written = 0;
+    TDbTransaction tx(&db);
+    for (qsizetype k = 0; k < kTables.size(); ++k) {
+        const TableSpec& spec = kTables[k];
+        const QStringList all = spec.keys + spec.values;
+        QSqlQuery insert = prepare(db, "insert into " + spec.table + "(" + all.join(',') + ") values (" +
+                                           QStringList(all.size(), "?").join(',') + ")");
+        QStringList sets, where;
+        for (const QString& c : spec.values)
+            sets << c + "=?";
+        for (const QString& c : spec.keys)
+            where << c + "=?";
+        QSqlQuery update =
+            prepare(db, "update " + spec.table + " set " + sets.join(',') + " where " + where.join(" and "));
+        for (auto it = after[k].cbegin(); it != after[k].cend(); ++it) {
+            const auto old = before[k].constFind(it.key());
+            if (old == before[k].cend()) {
+                run(insert, it.value());
+            } else if (old.value() != it.value()) {
+                QVariantList v = it.value().mid(spec.keys.size());
+                v += it.value().mid(0, spec.keys.size());
+                run(update, v);
+            } else {
+                continue;
+            }
+            ++written;
+        }
+    }
+    tx.commit();
+    return written;
+}
+
+// ---------------------------------------------------------------- one configuration
+
+struct Figure {
+    QString operation;
+    int documents = 0;
+    double serviceMs = 0;
+    double floorMs = 0;
+    double serviceCpuMs = 0;
+    double floorCpuMs = 0;
+    int rowsWritten = 0;
+};
+
+class LedgerBench {
+public:
+    LedgerBench(SqlDialect::Engine engine, int batches) : m_engine(engine), m_batches(batches) {}
+
+    QList<Figure> run() {
+        // Two homes, one database each; the services work on the first.
+        TestHome homeB;
+        TestDatabase dbB(m_engine);
+        TestHome homeA;
+        TestDatabase dbA(m_engine);
+        if (!dbA.ok() || !dbB.ok())
+            die("cannot open the databases");
+        dbA.install(false);
+        dbB.install(false);
+        QElapsedTimer gen;
+        gen.start();
+        m_shape = generate(dbA.db(), m_batches);
+        generate(dbB.db(), m_batches);
+        out << "  generated " << m_batches << " batches and " << m_shape.goods << " goods twice in "
+            << gen.elapsed() / 1000.0 << " s" << Qt::endl;
+        CurDBAction = &dbA.db();
+        CurInvxYwApp->SetCurUserName(QStringLiteral("基准测试"));
+
+        QList<Figure> figures;
+        Snapshot state = snapshot(dbA.db());
+        auto phase = [&](const QString& name, int docs, const std::function<void()>& work) {
+            QElapsedTimer timer;
+            timer.start();
+            double cpu = cpuMs();
+            work();
+            Figure f{name, docs, timer.nsecsElapsed() / 1e6, 0, cpuMs() - cpu, 0, 0};
+            const Snapshot after = snapshot(dbA.db());
+            timer.restart();
+            cpu = cpuMs();
+            f.rowsWritten = writeFloor(dbB.db(), state, after);
+            f.floorMs = timer.nsecsElapsed() / 1e6;
+            f.floorCpuMs = cpuMs() - cpu;
+            const int diff = countDifferences(after, snapshot(dbB.db()));
+            if (diff != 0)
+                die(QString("%1: the floor database differs in %2 rows").arg(name).arg(diff));
+            state = after;
+            figures << f;
+            out << "  " << name << ": " << f.serviceMs << " ms, floor " << f.floorMs << " ms" << Qt::endl;
+        };
+        // First, while about 2% of the generated rows are negative.
+        phase("stock tidy", 1, [&] {
+            if (CurInvxApp->KcDataZl() != 0)
+                die("tidy failed");
+        });
+        for (int round = 0; round < kRounds; ++round) {
+            // Round 0: each document in its own transaction, as the program runs
+            // them. Round 1: all in one outer transaction, like the floor.
+            const QString mode = round == 0 ? " (transaction per document)" : " (one transaction)";
+            const auto inMode = [&](const std::function<void()>& approveAll) {
+                return [&, approveAll] {
+                    if (round == 0) {
+                        approveAll();
+                        return;
+                    }
+                    TDbTransaction outer(&dbA.db());
+                    approveAll();
+                    outer.commit();
+                };
+            };
+            const int sales0 = round * kSalesDocs, purchase0 = round * kPurchaseDocs;
+            const int production0 = kPurchaseDocs * kRounds + round * kProductionDocs;
+            phase("allocate + approve sales" + mode, kSalesDocs, inMode([&] {
+                      for (int doc = sales0 + 1; doc <= sales0 + kSalesDocs; ++doc)
+                          if (!AllocateSalesDocument(doc) || !ApproveDocument("sales", doc))
+                              die("sales " + QString::number(doc) + ": " + CurInvxYwApp->LastMessage());
+                  }));
+            phase("approve purchases" + mode, kPurchaseDocs, inMode([&] {
+                      for (int doc = purchase0 + 1; doc <= purchase0 + kPurchaseDocs; ++doc)
+                          if (!ApproveDocument("purchase", doc))
+                              die("purchase " + QString::number(doc) + ": " + CurInvxYwApp->LastMessage());
+                  }));
+            phase("approve production receipts" + mode, kProductionDocs, inMode([&] {
+                      for (int doc = production0 + 1; doc <= production0 + kProductionDocs; ++doc)
+                          if (!ApproveDocument("production", doc))
+                              die("production " + QString::number(doc) + ": " + CurInvxYwApp->LastMessage());
+                  }));
+        }
+        CurDBAction = nullptr;
+        return figures;
+    }
+
+private:
+    SqlDialect::Engine m_engine;
+    int m_batches;
+    Shape m_shape;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("VNDESK_SOURCE_DIR"))
+        qputenv("VNDESK_SOURCE_DIR", VN_SOURCE_DIR);
+    QuietMessages quiet;
+    MessageService::install(&quiet);
+    QList<int> sizes{10000, 100000};
+    QList<SqlDialect::Engine> engines = TestDatabase::engines();
+    const QStringList args = app.arguments().mid(1);
+    for (int a = 0; a + 1 < args.size(); a += 2) {
+        if (args[a] == "--sizes") {
+            sizes.clear();
+            for (const QString& s : args[a + 1].split(','))
+                sizes << s.toInt();
+        } else if (args[a] == "--engines") {
+            engines.clear();
+            for (const QString& e : args[a + 1].split(',')) {
+                SqlDialect::Engine engine;
+                if (SqlDialect::engineFromName(e, &engine))
+                    engines << engine;
+            }
+        }
+    }
+    QStringList table{
+        "| engine | batches | operation | documents | rows written | service ms | floor ms | ratio | ms per "
+        "document | client CPU ms, service / floor |",
+        "|---|---|---|---|---|---|---|---|---|---|"};
+    for (SqlDialect::Engine e : engines)
+        for (int size : sizes) {
+            out << SqlDialect(e).name() << ", " << size << " batches" << Qt::endl;
+            for (const Figure& f : LedgerBench(e, size).run())
+                table << QString("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 / %11 |")
+                             .arg(SqlDialect(e).name())
+                             .arg(size)
+                             .arg(f.operation)
+                             .arg(f.documents)
+                             .arg(f.rowsWritten)
+                             .arg(f.serviceMs, 0, 'f', 0)
+                             .arg(f.floorMs, 0, 'f', 0)
+                             .arg(f.serviceMs / f.floorMs, 0, 'f', 1)
+                             .arg(f.serviceMs / f.documents, 0, 'f', 2)
+                             .arg(f.serviceCpuMs, 0, 'f', 0)
+                             .arg(f.floorCpuMs, 0, 'f', 0);
+        }
+    out << Qt::endl << table.join('\n') << Qt::endl;
+    MessageService::install(nullptr);
+    return 0;
+}
