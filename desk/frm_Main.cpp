@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -192,7 +193,9 @@ void TfrmMain::LoadBanner() {
 
 void TfrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    FormShow();
+    // Not again when the window comes back from being minimised.
+    if (!event->spontaneous())
+        FormShow();
     if (FFirstResize && !FPostStartStarted)
         Timer1->start();
 }
