@@ -59,7 +59,9 @@ THqModuleFrame::THqModuleFrame(QWidget* parent)
     tvSer->setIconSize(QSize(16, 16));
     tvSer->setCursor(Qt::PointingHandCursor);
     auto* left = new QVBoxLayout(gbLeft);
-    left->setContentsMargins(2, 2, 2, 2);
+    // Room for the caption, which skins draw above the frame line.
+    const int captionRoom = fontMetrics().height();
+    left->setContentsMargins(2, captionRoom, 2, 2);
     left->addWidget(tvSer);
 
     gbMain = new QGroupBox(QStringLiteral("在下面数据区〖右键〗可进行各种操作"), this);
@@ -79,7 +81,7 @@ THqModuleFrame::THqModuleFrame(QWidget* parent)
     dbgSer->setObjectName("dbgSer");
     dbgSer->SetRowSelect(false); // rows, rectangles or all
     auto* main = new QVBoxLayout(gbMain);
-    main->setContentsMargins(2, 2, 2, 2);
+    main->setContentsMargins(2, captionRoom, 2, 2);
     main->setSpacing(2);
     main->addWidget(pnSearch);
     main->addWidget(dbgSer, 1);
