@@ -385,8 +385,7 @@ void TestSession::tipsAndDetailRows() {
     QCOMPARE(first.value("SaMain_Id").toString(), QString("77"));
     QVERIFY(!target.rows[1].contains("SaMain_Id"));
     // Each row draws its own id from the counter.
-    QCOMPARE(target.rows[1].value("SaDetail_Id").toLongLong(),
-             first.value("SaDetail_Id").toLongLong() + 1);
+    QCOMPARE(target.rows[1].value("SaDetail_Id").toLongLong(), first.value("SaDetail_Id").toLongLong() + 1);
 }
 
 void TestSession::checkLoginCommand() {
