@@ -341,9 +341,13 @@ void TestDemoFrame::settingsSqlRunsReadOnly() {
     {
         TDbReadOnly readOnly(&env.db());
         QVERIFY_THROWS_EXCEPTION(TDbError, env.db().Exec("delete from Jb_Posi"));
+        // A failed query is retried after a reconnect: still read-only then.
+        TVnQuery rows;
+        QVERIFY_THROWS_EXCEPTION(TDbError, env.db().Query("delete from Jb_Posi", {}, rows));
         QVERIFY(env.db().ReadOnly());
     }
     QVERIFY(!env.db().ReadOnly());
+    QCOMPARE(env.count("select count(*) from Jb_Posi"), warehouses);
     QCOMPARE(env.db().Exec("update Jb_Posi set pTelNo='1' where Posi_Id=1"), 1);
 
     if (SqlDialect::Engine(engine) == SqlDialect::PostgreSQL) {
