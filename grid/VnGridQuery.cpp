@@ -26,7 +26,14 @@ TVnQuery TVnGridQuery::run(const QString& sql) const {
     if (!db)
         throw TDbError(QStringLiteral("数据库连接失败，请检查网络设置！"), sql);
     TVnQuery q;
-    db->Query(sql, {}, q);
+    // Inside a transaction its mode is fixed; the statement is still only a
+    // query around the module's own, which rejects stacked statements.
+    if (m_readOnly && !db->InTransaction()) {
+        TDbReadOnly readOnly(db);
+        db->Query(sql, {}, q);
+    } else {
+        db->Query(sql, {}, q);
+    }
     return q;
 }
 

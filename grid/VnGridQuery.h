@@ -27,6 +27,10 @@ public:
     // The connection used; CurDBAction when none is set.
     void SetDatabase(TDBAction* db) { m_db = db; }
     TDBAction* Database() const;
+    // Reads run in read-only mode (TDbReadOnly) unless a transaction is open;
+    // on by default, since every statement of a grid is a query.
+    void SetReadOnly(bool on) { m_readOnly = on; }
+    bool ReadOnly() const { return m_readOnly; }
 
     // Runs the statement ("$SOFT_DATA." allowed); on failure shows the
     // statement under "SQL语句错误", closes and returns false.
@@ -129,6 +133,7 @@ private:
     TVnQuery run(const QString& sql) const;
 
     TDBAction* m_db = nullptr;
+    bool m_readOnly = true;
     TGridSql m_sql;
     bool m_active = false;
     int m_count = 0;

@@ -158,6 +158,8 @@ private slots:
     void menuExportAndPrintNeedRight_data();
     void menuExportAndPrintNeedRight();
     void chartOfSelectedColumn();
+    void readsCannotWrite_data() { TestDatabase::addEngineRows(); }
+    void readsCannotWrite();
     void operationGridFormat_data() { TestDatabase::addEngineRows(); }
     void operationGridFormat();
 };
@@ -724,6 +726,32 @@ void TestGrid::chartOfSelectedColumn() {
     QCOMPARE(set->count(), 5);
     QCOMPARE(set->at(3), 20.0);
     view->window()->close();
+}
+
+// Statements from settings files run read-only, also the reads after opening.
+void TestGrid::readsCannotWrite() {
+    QFETCH(int, engine);
+    TestHome home;
+    TestDatabase t{SqlDialect::Engine(engine)};
+    createItems(t.db());
+    RecordingMessageService messages;
+    TVnDbGrid grid;
+    // Stacked statements never run: the statement is read as a subquery.
+    QVERIFY(!grid.OpenSql("select * from GridT; delete from GridT"));
+    QVERIFY(messages.lastCaption() == "SQL语句错误");
+    QCOMPARE(t.db().ScalarQuery("select count(*) from GridT").AsInteger(), 5);
+    if (engine == SqlDialect::PostgreSQL) {
+        // A query with a side effect is refused in read-only mode ...
+        t.db().Exec("create sequence vn_grid_seq");
+        QVERIFY(!grid.OpenSql("select nextval('vn_grid_seq') as n"));
+        // ... and runs when the module turns it off.
+        grid.Query()->SetReadOnly(false);
+        QVERIFY(grid.OpenSql("select nextval('vn_grid_seq') as n"));
+        QCOMPARE(grid.Query()->FieldByName("n").AsInteger(), 1);
+    }
+    // The connection is writable again afterwards.
+    t.db().Exec("insert into GridT(Item_Id) values(6)");
+    QCOMPARE(t.db().ScalarQuery("select count(*) from GridT").AsInteger(), 6);
 }
 
 // The operations service's InitFmt, DbgridLoadFmt and GetDbgSumValue on a
