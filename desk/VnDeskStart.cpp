@@ -83,10 +83,17 @@ int RunVnDesk(QApplication& app) {
         Msg::warn("连接错误！");
         return 1;
     }
-    if (!TfrmLogin::Execute(nullptr))
-        return 0;
-
-    auto window = std::make_unique<TfrmMain>(DeskSession::SkinId());
+    std::unique_ptr<TfrmMain> window;
+    try {
+        if (!TfrmLogin::Execute(nullptr))
+            return 0;
+        window = std::make_unique<TfrmMain>(DeskSession::SkinId());
+    } catch (const std::exception& e) {
+        // A database error during the login's downloads or while the main
+        // window loads: shown, and the program ends without a half-built window.
+        Msg::error(QString::fromUtf8(e.what()));
+        return 1;
+    }
     MessageService::setParentWindow(window.get());
     // Without a window manager "maximised" means nothing: fill the screen first.
     if (QScreen* screen = QGuiApplication::primaryScreen())

@@ -133,12 +133,7 @@ void TVnNavBar::SetCollapsed(bool collapsed) {
     if (collapsed == m_collapsed)
         return;
     m_collapsed = collapsed;
-    if (collapsed) {
-        m_expandedWidth = qMax(width(), 148);
-        setMaximumWidth(CollapsedWidth);
-    } else {
-        setMaximumWidth(QWIDGETSIZE_MAX);
-    }
+    setMaximumWidth(collapsed ? CollapsedWidth : QWIDGETSIZE_MAX);
     m_links->setVisible(!collapsed);
     m_caption->setVisible(!collapsed);
     m_collapse->setText(collapsed ? "»" : "«");

@@ -75,7 +75,6 @@ private:
     QList<TNavGroup> m_groups;
     int m_active = -1;
     bool m_collapsed = false;
-    int m_expandedWidth = 148;
 
     QWidget* m_header;
     QLabel* m_caption;

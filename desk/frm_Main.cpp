@@ -220,15 +220,26 @@ void TfrmMain::Timer1Timer() {
     Timer1->stop();
     nbMain->SetLinkBackground(pnYw->palette().color(QPalette::Window));
 
-    if (IniInfo::ReadString(IniInfo::OptionListIni(), "LoginFlag", "CheckHaveUpdate", "Y") != "N" &&
-        DeskSession::CheckHaveUpdate()) {
-        if (Msg::ask("系统检测到需要更新文件,您是否确定更新?"))
-            DeskSession::ExecSoftUpdate();
+    // A database error must not cross the event loop: it is shown, and the
+    // remaining steps still run.
+    try {
+        if (IniInfo::ReadString(IniInfo::OptionListIni(), "LoginFlag", "CheckHaveUpdate", "Y") != "N" &&
+            DeskSession::CheckHaveUpdate()) {
+            if (Msg::ask("系统检测到需要更新文件,您是否确定更新?"))
+                DeskSession::ExecSoftUpdate();
+        }
+    } catch (const std::exception& e) {
+        Msg::error(QString::fromUtf8(e.what()));
     }
     OpenStartModule();
     setWindowTitle(DeskSession::SoftName());
-    IniInfo::WriteString(IniInfo::OptionListIni(), "DBG_FMT", "FMT",
-                         DeskSession::HasRight("表格显示内容设置") ? "Y" : "N");
+    bool gridFormat = false;
+    try {
+        gridFormat = DeskSession::HasRight("表格显示内容设置");
+    } catch (const std::exception& e) {
+        Msg::error(QString::fromUtf8(e.what()));
+    }
+    IniInfo::WriteString(IniInfo::OptionListIni(), "DBG_FMT", "FMT", gridFormat ? "Y" : "N");
     FFirstResize = false;
     FPostStartDone = true;
     emit PostStartFinished();

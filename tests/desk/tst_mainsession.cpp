@@ -20,6 +20,8 @@ private slots:
     void initTestCase() { TestDatabase::notePostgresMissing(); }
     void postStartStepsWithASession_data();
     void postStartStepsWithASession();
+    void databaseErrorOfTheUpdateCheckIsShown_data() { TestDatabase::addEngineRows(); }
+    void databaseErrorOfTheUpdateCheckIsShown();
 };
 
 void TestMainSession::postStartStepsWithASession_data() {
@@ -86,6 +88,37 @@ void TestMainSession::postStartStepsWithASession() {
     QVERIFY(w.StatusText(1).startsWith("〖系统管理员〗登录时间："));
     QCOMPARE(w.Pager()->count(), 1);
     QCOMPARE(w.Pager()->tabText(0), QString("销售管理"));
+}
+
+void TestMainSession::databaseErrorOfTheUpdateCheckIsShown() {
+    QFETCH(int, engine);
+    TestHome home;
+    TestDatabase t(static_cast<SqlDialect::Engine>(engine));
+    QVERIFY(t.ok());
+    t.install(true);
+    t.db().Exec("update APP_User set UserPassword=? where User_Id=-1", {PasswordHash::hash("secret")});
+    IniInfo::WriteString(IniInfo::MainIni(), "headers", "进销存业务", "");
+    IniInfo::WriteString(IniInfo::MainIni(), "进销存业务", "销售管理", "3");
+    RecordingMessageService messages;
+    TMySoft soft;
+    CurSoft = &soft;
+    struct Reset {
+        ~Reset() { CurSoft = nullptr; }
+    } reset;
+    QVERIFY(soft.CheckLogin("admin", "secret"));
+    t.db().ExecuteSQL("drop table APP_SoftUpDate");
+
+    TfrmMain w(DeskSession::SkinId());
+    QSignalSpy done(&w, &TfrmMain::PostStartFinished);
+    w.show();
+    QVERIFY(done.wait());
+    // The failed check is shown; the window still gets its start page,
+    // caption and flag.
+    QVERIFY(!messages.messages.isEmpty());
+    QCOMPARE(messages.messages.last().icon, MsgIcon::Error);
+    QCOMPARE(w.Pager()->count(), 1);
+    QCOMPARE(w.windowTitle(), QString("进销存管理系统"));
+    QCOMPARE(IniInfo::ReadString(IniInfo::OptionListIni(), "DBG_FMT", "FMT"), QString("Y"));
 }
 
 QTEST_MAIN(TestMainSession)
