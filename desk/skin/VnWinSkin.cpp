@@ -47,8 +47,8 @@ QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:
     border: none; border-right: 1px solid {border}; border-bottom: 1px solid {border}; padding: 3px; }
 QTableView, QTreeView, QListView { background: {base}; alternate-background-color: {window};
     gridline-color: {border}; selection-background-color: {highlight}; selection-color: #ffffff; }
-QGroupBox { border: 1px solid {border}; border-radius: 3px; margin-top: 8px; }
-QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }
+QGroupBox { border: 1px solid {border}; border-radius: 3px; margin-top: 1.3em; padding-top: 2px; }
+QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 8px; padding: 0 3px; }
 QMenu { background: {base}; border: 1px solid {border}; }
 QMenu::item:selected { background: {highlight}; color: #ffffff; }
 QSplitter::handle { background: {border}; }
