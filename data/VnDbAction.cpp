@@ -88,6 +88,7 @@ bool TDBAction::Open(const DbConnectionInfo& info, QString* error) {
 
 void TDBAction::Close() {
     m_adoQrTool.Clear();
+    m_statements.clear();
     m_depth = 0;
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -123,6 +124,7 @@ bool TDBAction::reconnect() {
     if (InTransaction())
         return false; // a reconnect would silently drop the open transaction
     QSqlDatabase db = Database();
+    m_statements.clear();
     db.close();
     if (!db.open())
         return false;
@@ -133,32 +135,49 @@ bool TDBAction::reconnect() {
     return error.isEmpty();
 }
 
-QSqlQuery TDBAction::prepared(const QString& sql, const QVariantList& params, QString* error) {
-    QSqlQuery q(Database());
-    q.setForwardOnly(true);
-    bool ok;
+std::shared_ptr<QSqlQuery> TDBAction::prepared(const QString& sql, const QVariantList& params,
+                                               QString* error) {
     if (params.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        for (const QVariant& p : params)
-            q.addBindValue(p);
-        ok = ok && q.exec();
+        auto q = std::make_shared<QSqlQuery>(Database());
+        q->setForwardOnly(true);
+        if (!q->exec(sql))
+            *error = q->lastError().text();
+        return q;
     }
-    if (!ok)
-        *error = q.lastError().text();
+    // Statements with parameters repeat (ledger rows, ids, logs): each is
+    // prepared once per connection and then only bound and run.
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        auto q = std::make_shared<QSqlQuery>(Database());
+        q->setForwardOnly(true);
+        if (!q->prepare(sql)) {
+            *error = q->lastError().text();
+            return q;
+        }
+        if (m_statements.size() >= kStatementCacheSize)
+            m_statements.clear();
+        it = m_statements.insert(sql, q);
+    }
+    std::shared_ptr<QSqlQuery> q = it.value();
+    for (int i = 0; i < params.size(); ++i)
+        q->bindValue(i, params[i]);
+    if (!q->exec()) {
+        *error = q->lastError().text();
+        m_statements.erase(it); // prepared again next time, e.g. after a schema change
+    }
     return q;
 }
 
 void TDBAction::runStatement(const QString& sql, const QVariantList& params, TVnQuery* out, int* affected) {
     QString error;
-    QSqlQuery q = prepared(sql, params, &error);
+    const std::shared_ptr<QSqlQuery> q = prepared(sql, params, &error);
     if (!error.isEmpty())
         throw TDbError(error, sql);
-    if (out && q.isSelect())
-        out->Load(q);
+    if (out && q->isSelect())
+        out->Load(*q);
     if (affected)
-        *affected = q.numRowsAffected();
+        *affected = q->numRowsAffected();
+    q->finish(); // a kept statement must not hold its result (and SQLite's read lock)
 }
 
 int TDBAction::ExecuteSQL(const QString& sql) {
@@ -202,7 +221,7 @@ void TDBAction::writeStatementLog(const QString& sql) {
         return;
     }
     QString error;
-    prepared(insert, params, &error); // a failed log entry never fails the statement
+    prepared(insert, params, &error)->finish(); // a failed log entry never fails the statement
 }
 
 bool TDBAction::tryUnderSavepoint(const QString& sql, const QVariantList& params) {
@@ -211,7 +230,7 @@ bool TDBAction::tryUnderSavepoint(const QString& sql, const QVariantList& params
     prepared("savepoint " + sp, {}, &error);
     if (!error.isEmpty())
         return false;
-    prepared(sql, params, &error);
+    prepared(sql, params, &error)->finish();
     QString ignored;
     if (!error.isEmpty())
         prepared("rollback to savepoint " + sp, {}, &ignored);

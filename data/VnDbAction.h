@@ -5,9 +5,12 @@
 #include "VnDbExport.h"
 #include "VnQuery.h"
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
+#include <memory>
 
 class QWidget;
 
@@ -107,7 +110,7 @@ public:
 private:
     bool ensureOpen();
     bool reconnect();
-    QSqlQuery prepared(const QString& sql, const QVariantList& params, QString* error);
+    std::shared_ptr<QSqlQuery> prepared(const QString& sql, const QVariantList& params, QString* error);
     void runStatement(const QString& sql, const QVariantList& params, TVnQuery* out, int* affected);
     void writeStatementLog(const QString& sql);
     bool tryUnderSavepoint(const QString& sql, const QVariantList& params);
@@ -119,6 +122,8 @@ private:
     int m_depth = 0;
     int m_savepointSeq = 0;
     int m_readOnly = 0;
+    static constexpr int kStatementCacheSize = 256;
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
 };
 
 // The program's one connection, created before login.
