@@ -281,6 +281,15 @@ void TfrmMain::nbMainNavigationPaneExpanded() {
     Splitter1->setSizes({NavBarWidth, Splitter1->width() - NavBarWidth});
 }
 
+// An item whose module is not installed says so instead of an empty page.
+void TfrmMain::ShowModuleMissing(QWidget* page, const QString& ItemCaption) {
+    auto* layout = new QVBoxLayout(page);
+    auto* label = new QLabel(QStringLiteral("“%1”模块尚未安装。").arg(ItemCaption), page);
+    label->setObjectName("lbModuleMissing");
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+}
+
 bool TfrmMain::OpenModulePage(const QString& GroupCaption, const QString& ItemCaption) {
     if (pcMain->count() >= MaxPages) {
         Msg::warn("您当前打开的页面太多，请先关闭部分页面！");
@@ -312,7 +321,8 @@ bool TfrmMain::OpenModulePage(const QString& GroupCaption, const QString& ItemCa
                 pager->setCurrentWidget(page);
         }
     } activate{pcMain, page};
-    FViewManager->OutLookClick(GroupCaption, ItemCaption, page, pluginName);
+    if (!FViewManager->OutLookClick(GroupCaption, ItemCaption, page, pluginName))
+        ShowModuleMissing(page, ItemCaption);
     return true;
 }
 

@@ -65,6 +65,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ShowModuleMissing(QWidget* page, const QString& ItemCaption);
     void BuildWindow();
     void FormCreate(int skinId);
     void FormShow();

@@ -99,6 +99,9 @@ void TestMainWindow::openingAndReactivatingPages() {
     QCOMPARE(pages->count(), 2);
     QCOMPARE(pages->currentIndex(), 1);
     QVERIFY(!frameOf(pages->widget(1)));
+    auto* missing = pages->widget(1)->findChild<QLabel*>("lbModuleMissing");
+    QVERIFY(missing);
+    QCOMPARE(missing->text(), QString("“调拨管理”模块尚未安装。"));
 
     // The same item again, also from another group, activates its page.
     QVERIFY(w.OpenModulePage("进销存业务", "销售管理"));
