@@ -3,6 +3,7 @@
 #include "TestDatabase.h"
 #include "TestHome.h"
 #include "VnDbAction.h"
+#include "WorkerProcesses.h"
 #include <QProcess>
 #include <QSet>
 #include <QtTest>
@@ -306,26 +307,12 @@ void TestDbAction::twoProcessesNeverShareAnId() {
     TestHome home;
     TestDatabase t(engineOf(engine));
     createFixture(t.db());
-    const QString worker = QCoreApplication::applicationDirPath() + "/idworker";
-    QList<QProcess*> procs;
-    for (int i = 0; i < 2; ++i) {
-        auto* p = new QProcess(this);
-        p->start(worker, {home.path(), "500"});
-        procs << p;
-    }
-    QSet<QString> ids;
-    int total = 0;
-    for (auto* p : procs) {
-        QVERIFY(p->waitForFinished(240000));
-        QCOMPARE(p->exitCode(), 0);
-        const QStringList lines =
-            QString::fromUtf8(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-        total += lines.size();
-        for (const auto& l : lines)
-            ids.insert(l);
-    }
-    QCOMPARE(total, 1000);
+    bool ok = false;
+    const QStringList ids = RunWorkersAtOnce(QCoreApplication::applicationDirPath() + "/idworker",
+                                             {{home.path(), "500"}, {home.path(), "500"}}, &ok);
+    QVERIFY(ok);
     QCOMPARE(ids.size(), 1000);
+    QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), 1000);
     QCOMPARE(t.db().GetTbId("Jb_Client", "Client_Id"), QString("1001"));
 }
 

@@ -3,6 +3,7 @@
 #include "TestHome.h"
 #include "VnDbAction.h"
 #include "VnNumbering.h"
+#include "WorkerProcesses.h"
 #include <QProcess>
 #include <QSet>
 #include <QtTest>
@@ -394,25 +395,13 @@ void TestNumbering::twoProcessesNeverShareANumber() {
     const QDate today = t.db().GetServerTime().date();
     // Both processes race for the restart of a new day, too.
     setDates(t.db(), "XSD", 77, today.addDays(-1));
-    const QString worker = QCoreApplication::applicationDirPath() + "/numberworker";
-    QList<QProcess*> procs;
-    for (const char* mode : {"draw", "split"}) {
-        auto* p = new QProcess(this);
-        p->start(worker, {home.path(), "XSD", "200", mode});
-        procs << p;
-    }
-    QSet<QString> numbers;
-    int total = 0;
-    for (auto* p : procs) {
-        QVERIFY(p->waitForFinished(240000));
-        QCOMPARE(p->exitCode(), 0);
-        const QStringList lines =
-            QString::fromUtf8(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-        total += lines.size();
-        for (const auto& l : lines)
-            numbers.insert(l);
-    }
-    QCOMPARE(total, 400);
+    bool ok = false;
+    const QStringList drawn =
+        RunWorkersAtOnce(QCoreApplication::applicationDirPath() + "/numberworker",
+                         {{home.path(), "XSD", "200", "draw"}, {home.path(), "XSD", "200", "split"}}, &ok);
+    QVERIFY(ok);
+    QCOMPARE(drawn.size(), 400);
+    const QSet<QString> numbers(drawn.begin(), drawn.end());
     QSet<QString> expected;
     for (int i = 1; i <= 400; ++i)
         expected.insert("XS" + today.toString("yyyyMMdd") + TNumbering::GetZeroNumber(4, i));
