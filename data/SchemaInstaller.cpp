@@ -59,7 +59,7 @@ bool TSchemaInstaller::DatabaseHasTables() const {
 
 bool TSchemaInstaller::Install(bool demo, QString* error) {
     const QString engineDir = m_db->Dialect().engine() == SqlDialect::PostgreSQL ? "postgresql/" : "sqlite/";
-    QStringList scripts{engineDir + "schema.sql", "views.sql", "install.sql"};
+    QStringList scripts{engineDir + "schema.sql", "indexes.sql", "views.sql", "install.sql"};
     if (demo)
         scripts << "demo.sql";
     QStringList statements;

@@ -8,8 +8,8 @@
 class TDBAction;
 
 // Creates the schema and the installation data in an empty database from
-// the SQL files shipped in schema/ (one set per engine for the DDL, one
-// shared set for the data).
+// the SQL files shipped in schema/ (tables per engine; indexes, views and
+// data shared by both engines).
 class VNDB_EXPORT TSchemaInstaller {
 public:
     struct Approval {
