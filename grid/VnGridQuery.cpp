@@ -37,14 +37,19 @@ TVnQuery TVnGridQuery::run(const QString& sql) const {
     return q;
 }
 
-bool TVnGridQuery::Open(const QString& sql) {
-    beginResetModel();
+// What Open and Close both forget: the rows, their count and fields.
+void TVnGridQuery::clearRows() {
     invalidate();
     m_active = false;
     m_count = 0;
     m_recNo = 0;
     m_fields.clear();
     m_numeric.clear();
+}
+
+bool TVnGridQuery::Open(const QString& sql) {
+    beginResetModel();
+    clearRows();
     m_sortField.clear();
     m_filters.clear();
     m_sql = TGridSql(Database() ? Database()->Dialect() : SqlDialect());
@@ -75,12 +80,7 @@ bool TVnGridQuery::Open(const QString& sql) {
 
 void TVnGridQuery::Close() {
     beginResetModel();
-    invalidate();
-    m_active = false;
-    m_count = 0;
-    m_recNo = 0;
-    m_fields.clear();
-    m_numeric.clear();
+    clearRows();
     m_columns.clear();
     m_shown.clear();
     m_shownField.clear();

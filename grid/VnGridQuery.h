@@ -129,6 +129,7 @@ private:
     void buildColumns();
     void applyConditions();
     void computeSums() const;
+    void clearRows();
     void invalidate();
     TVnQuery run(const QString& sql) const;
 
