@@ -10,8 +10,8 @@ class TVnQuery;
 class INVXAPP_EXPORT TInvxApp {
 public:
     // Stock tidy over every goods holding a negative row: nets it against the
-    // goods' positive rows (all warehouses, oldest first). A deficit that the
-    // positive rows cannot cover stays on the negative row. One transaction
+    // goods' positive rows in the same warehouse (oldest first). A deficit that
+    // the positive rows cannot cover stays on the negative row. One transaction
     // (a savepoint inside the caller's); 0 when done, -1 after a database
     // error, which is shown and leaves nothing applied.
     int KcDataZl();

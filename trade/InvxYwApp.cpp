@@ -141,27 +141,25 @@ template <typename Line> QList<LedgerSet::Place> placesOf(const QList<Line>& lin
 // A set of allocation rows ("SA" or "SC") to insert with consecutive keys.
 class AllocationRows {
 public:
-    void add(qint64 objId, int row, double useNum, std::optional<QString> pc = std::nullopt) {
-        m_rows.append({objId, row, useNum, pc});
-    }
+    void add(qint64 objId, int row, double useNum) { m_rows.append({objId, row, useNum}); }
     void insert(const Ctx& c, const QString& objType, const LedgerSet& set) const {
         if (m_rows.isEmpty())
             return;
         qint64 next = StockLedger::DrawIds(c.db, c.p, "Yw_KcData_Change", "KcChangeId", int(m_rows.size()));
         QStringList values;
-        const bool withPc = objType == "SA";
+        // The batch code and goods of the taken row go along, so a withdrawal
+        // can recreate the row when it has been deleted meanwhile.
         for (const Item& r : m_rows) {
-            QString v = "(" + key(next++) + "," + SqlValue::Quoted(objType) + "," + key(r.objId) + "," +
-                        key(set.At(r.row).id) + "," + num(r.useNum);
-            if (withPc)
-                v += "," + SqlValue::Quoted(r.pc.value_or(QString()));
-            values << v + ")";
+            const LedgerSet::Row& taken = set.At(r.row);
+            values << "(" + key(next++) + "," + SqlValue::Quoted(objType) + "," + key(r.objId) + "," +
+                          key(taken.id) + "," + num(r.useNum) + "," + SqlValue::Quoted(taken.pc) + "," +
+                          key(taken.goods) + ")";
         }
-        StockLedger::InsertRows(c.db,
-                                "insert into " + c.t("Yw_KcData_Change") +
-                                    (withPc ? "(KcChangeId,ObjType,ObjId,KcId_Change,UseNum,KcPc_Change)"
-                                            : "(KcChangeId,ObjType,ObjId,KcId_Change,UseNum)"),
-                                values);
+        StockLedger::InsertRows(
+            c.db,
+            "insert into " + c.t("Yw_KcData_Change") +
+                "(KcChangeId,ObjType,ObjId,KcId_Change,UseNum,KcPc_Change,GoodsId_Change)",
+            values);
     }
 
 private:
@@ -169,7 +167,6 @@ private:
         qint64 objId;
         int row;
         double useNum;
-        std::optional<QString> pc;
     };
     QList<Item> m_rows;
 };
@@ -307,6 +304,13 @@ struct MoveLine {
     double num = 0;
 };
 
+// The unit cost of a batch, so a row created by moving its stock elsewhere
+// keeps the goods' value; empty when the batch is not there.
+std::optional<double> unitCostOf(const LedgerSet& set, qint64 goods, qint64 posi, const QString& pc) {
+    const int row = set.Find(goods, posi, pc);
+    return row < 0 ? std::nullopt : set.At(row).price;
+}
+
 QList<MoveLine> readMoveLines(const Ctx& c, qint64 id) {
     TVnQuery q;
     c.query("select GoodsId_Db,GoodsPc_Db,DbNum,PosiId_In,PosiId_Out,GoodsName from " +
@@ -325,11 +329,16 @@ QList<MoveLine> readMoveLines(const Ctx& c, qint64 id) {
     return lines;
 }
 
-// An allocation row with the goods of the ledger row it points to (0 when
-// that row is gone).
+// An allocation row and the batch it points to: goods, warehouse and batch
+// code of the ledger row, or, when that row is gone, as the allocation
+// recorded them (goods 0 when unknown) with the document's warehouse.
 struct Allocation {
+    qint64 change = 0;
     qint64 batch = 0;
+    bool batchExists = false;
     qint64 goods = 0;
+    qint64 posi = 0;
+    QString pc;
     double useNum = 0;
     QString name;
 };
@@ -337,13 +346,25 @@ struct Allocation {
 QList<Allocation> readAllocations(const Ctx& c, const QString& objType, const QString& lines) {
     // Driven from the document's lines, so the lookup never walks all allocation
     // rows. The goods is named after the ledger row, or the line when that is gone.
+    const bool sales = objType == "SA";
     const QString lineGoods =
-        objType == "SA" ? "(select GoodsId_Sa from " + c.t("Yw_SaDetail") + " where SaDetail_Id=a.ObjId)"
-                        : "(select GoodsId_In from " + c.t("Yw_InDetail") + " where InDetail_Id=a.ObjId)";
+        sales ? "(select GoodsId_Sa from " + c.t("Yw_SaDetail") + " where SaDetail_Id=a.ObjId)"
+              : "(select GoodsId_In from " + c.t("Yw_InDetail") + " where InDetail_Id=a.ObjId)";
+    // A sales line takes its own goods; a consumed raw material is known only
+    // from what the allocation recorded.
+    const QString takenGoods = sales ? "coalesce(a.GoodsId_Change," + lineGoods + ")" : "a.GoodsId_Change";
+    const QString headPosi =
+        sales ? "(select h.PosiId_Sa from " + c.t("Yw_SaHead") + " h join " + c.t("Yw_SaDetail") +
+                    " d on d.SaMain_Id=h.SaHead_Id where d.SaDetail_Id=a.ObjId)"
+              : "(select h.PosiId_In from " + c.t("Yw_InHead") + " h join " + c.t("Yw_InDetail") +
+                    " d on d.InMain_Id=h.InHead_ID where d.InDetail_Id=a.ObjId)";
     TVnQuery q;
-    c.query("select a.KcId_Change,a.UseNum,k.GoodsId_Kc,g.GoodsName from " + c.t("Yw_KcData_Change") +
-                " a left join " + c.t("Yw_KcData") + " k on k.KcData_Id=a.KcId_Change left join " +
-                c.t("Jb_Goods") + " g on g.Goods_Id=coalesce(k.GoodsId_Kc," + lineGoods +
+    c.query("select a.KcChangeId,a.KcId_Change,a.UseNum,k.KcData_Id,coalesce(k.GoodsId_Kc," + takenGoods +
+                ") as TakenGoods,coalesce(k.PosiId_Kc," + headPosi +
+                ") as TakenPosi,coalesce(k.Pc,a.KcPc_Change,'') as TakenPc,g.GoodsName from " +
+                c.t("Yw_KcData_Change") + " a left join " + c.t("Yw_KcData") +
+                " k on k.KcData_Id=a.KcId_Change left join " + c.t("Jb_Goods") +
+                " g on g.Goods_Id=coalesce(k.GoodsId_Kc," + takenGoods + "," + lineGoods +
                 ") where a.ObjType=" + SqlValue::Quoted(objType) + " and a.ObjId in (" + lines +
                 ") order by a.KcChangeId",
             q);
@@ -352,7 +373,9 @@ QList<Allocation> readAllocations(const Ctx& c, const QString& objType, const QS
         const QString name = goodsName(q, "KcId_Change");
         if (q.FieldByName("UseNum").IsNull())
             refuse(emptyValue(name, QStringLiteral("数量")));
-        rows.append({q.FieldByName("KcId_Change").AsLargeInt(), q.FieldByName("GoodsId_Kc").AsLargeInt(),
+        rows.append({q.FieldByName("KcChangeId").AsLargeInt(), q.FieldByName("KcId_Change").AsLargeInt(),
+                     !q.FieldByName("KcData_Id").IsNull(), q.FieldByName("TakenGoods").AsLargeInt(),
+                     q.FieldByName("TakenPosi").AsLargeInt(), q.FieldByName("TakenPc").AsString(),
                      q.FieldByName("UseNum").AsFloat(), name});
     }
     return rows;
@@ -366,12 +389,12 @@ QString receiptLinesOf(const Ctx& c, qint64 id) {
     return "select InDetail_Id from " + c.t("Yw_InDetail") + " where InMain_Id=" + key(id);
 }
 
-// Moves the allocated quantities out of (sign -1) or back into (+1) their
-// batches; refuses when a batch is gone.
-void applyAllocations(LedgerSet& set, const QList<Allocation>& rows, int sign) {
+// Moves the allocated quantities out of their batches (an approval; refuses
+// when a batch is gone, the document must be allocated again).
+void takeAllocations(LedgerSet& set, const QList<Allocation>& rows) {
     QList<qint64> goods;
     for (const Allocation& a : rows) {
-        if (a.goods == 0)
+        if (!a.batchExists)
             refuse(batchGone(a.name));
         goods << a.goods;
     }
@@ -380,8 +403,42 @@ void applyAllocations(LedgerSet& set, const QList<Allocation>& rows, int sign) {
         const int row = set.FindId(a.batch);
         if (row < 0)
             refuse(batchGone(a.name));
-        set.Add(row, sign * a.useNum);
+        set.Add(row, -a.useNum);
     }
+}
+
+// Moves the allocated quantities back into their batches (a withdrawal). A
+// batch row deleted meanwhile is made again by goods, warehouse and batch
+// code, as purchases and transfers do, so the document can always be
+// withdrawn. Returns the allocation rows that now point to another row
+// (allocation key -> set row).
+QList<QPair<qint64, int>> giveBackAllocations(LedgerSet& set, const QList<Allocation>& rows) {
+    QList<qint64> goods;
+    for (const Allocation& a : rows) {
+        if (a.goods == 0)
+            refuse(batchGone(a.name));
+        goods << a.goods;
+    }
+    set.Load(goods, true);
+    QList<QPair<qint64, int>> moved;
+    for (const Allocation& a : rows) {
+        const int row = a.batchExists ? set.FindId(a.batch) : -1;
+        if (row >= 0) {
+            set.Add(row, a.useNum);
+            continue;
+        }
+        moved.append({a.change, set.AddToBatch(a.goods, a.posi, a.pc, a.useNum, std::nullopt)});
+    }
+    return moved;
+}
+
+// Points allocation rows at the rows that replaced their deleted batches, so
+// approving the document again takes from them (after Flush: new rows have keys).
+void repointAllocations(const Ctx& c, const LedgerSet& set, const QList<QPair<qint64, int>>& moved) {
+    QList<QPair<qint64, QString>> batches;
+    for (const auto& [change, row] : moved)
+        batches.append({change, key(set.At(row).id)});
+    StockLedger::UpdateByKey(c.db, c.t("Yw_KcData_Change"), "KcId_Change", "KcChangeId", batches);
 }
 
 struct SaleLine {
@@ -410,7 +467,7 @@ QList<SaleLine> readSaleLines(const Ctx& c, qint64 id) {
 
 // Allocates one sales line first-in first-out and returns its cost.
 double allocateLine(LedgerSet& set, const SaleLine& line, AllocationRows& out) {
-    const auto allocate = [&](int row, double take) { out.add(line.detail, row, take, set.At(row).pc); };
+    const auto allocate = [&](int row, double take) { out.add(line.detail, row, take); };
     const QList<int> positive = positiveRows(set, line.goods, line.posi);
     if (!positive.isEmpty())
         return takeInOrder(set, positive, line.num, false, allocate);
@@ -542,7 +599,7 @@ bool TInvxYwApp::ScUnSh_SetYlData(const QString& sScdId) {
         if (lockedState(c, kInHead, id) == 1)
             refuse(kAlreadyApproved);
         LedgerSet set(c.db, c.p);
-        applyAllocations(set, readAllocations(c, "SC", receiptLinesOf(c, id)), +1);
+        giveBackAllocations(set, readAllocations(c, "SC", receiptLinesOf(c, id)));
         set.Flush();
         c.exec("delete from " + c.t("Yw_KcData_Change") + " where ObjType='SC' and ObjId in (" +
                receiptLinesOf(c, id) + ")");
@@ -559,7 +616,8 @@ bool TInvxYwApp::Move_Sh(const QString& sMainId) {
         LedgerSet set(c.db, c.p);
         set.Load(places, true);
         for (const MoveLine& l : lines) {
-            set.AddToBatch(l.goods, l.posiIn, l.pc, l.num, std::nullopt);
+            const std::optional<double> cost = unitCostOf(set, l.goods, l.posiOut, l.pc);
+            set.AddToBatch(l.goods, l.posiIn, l.pc, l.num, cost);
             set.AddToBatch(l.goods, l.posiOut, l.pc, -l.num, std::nullopt);
         }
         set.Flush();
@@ -578,8 +636,9 @@ bool TInvxYwApp::Move_UnSh(const QString& sMainId) {
         // A batch row that is gone is created again, so the withdrawal always
         // moves the stock back.
         for (const MoveLine& l : lines) {
+            const std::optional<double> cost = unitCostOf(set, l.goods, l.posiIn, l.pc);
             set.AddToBatch(l.goods, l.posiIn, l.pc, -l.num, std::nullopt);
-            set.AddToBatch(l.goods, l.posiOut, l.pc, l.num, std::nullopt);
+            set.AddToBatch(l.goods, l.posiOut, l.pc, l.num, cost);
         }
         set.Flush();
     });
@@ -636,7 +695,7 @@ bool TInvxYwApp::Sa_Sh(const QString& sMainId) {
         if (rows.isEmpty())
             refuse(kNoAllocation);
         LedgerSet set(c.db, c.p);
-        applyAllocations(set, rows, -1);
+        takeAllocations(set, rows);
         // The tidy works on the rows just locked, so it commits or rolls back
         // with the approval.
         StockLedger::Tidy(set, set.Goods());
@@ -648,7 +707,8 @@ bool TInvxYwApp::Sa_UnSh(const QString& sMainId) {
     return runOperation(sMainId, m_outcome, [&](const Ctx& c, qint64 id) {
         changeState(c, kSaHead, id, false, m_userName);
         LedgerSet set(c.db, c.p);
-        applyAllocations(set, readAllocations(c, "SA", saleLinesOf(c, id)), +1);
+        const auto moved = giveBackAllocations(set, readAllocations(c, "SA", saleLinesOf(c, id)));
         set.Flush();
+        repointAllocations(c, set, moved);
     });
 }

@@ -11,7 +11,7 @@ namespace {
 // Long lists go out in slices so no statement grows without bound.
 constexpr qsizetype kSlice = 200;
 
-// One goods' rows in arrival order; see Tidy.
+// One goods' rows of one warehouse in arrival order; see Tidy.
 void tidyRows(LedgerSet& set, const QList<int>& rows) {
     double negativeTotal = 0;
     int negatives = 0;
@@ -245,8 +245,20 @@ void LedgerSet::Flush() {
 }
 
 void Tidy(LedgerSet& set, const QList<qint64>& goods) {
-    for (qint64 g : SortedUnique(goods))
-        tidyRows(set, set.RowsOf(g));
+    for (qint64 g : SortedUnique(goods)) {
+        // Stock is counted per warehouse: one shop's deficit is never made
+        // good from another shop's shelves.
+        QList<qint64> warehouses;
+        QHash<qint64, QList<int>> rowsIn;
+        for (int r : set.RowsOf(g)) {
+            const qint64 posi = set.At(r).posi;
+            if (!rowsIn.contains(posi))
+                warehouses << posi;
+            rowsIn[posi] << r;
+        }
+        for (qint64 posi : warehouses)
+            tidyRows(set, rowsIn.value(posi));
+    }
 }
 
 QList<qint64> GoodsWithNegativeRows(TDBAction* db, const QString& prefix) {

@@ -91,9 +91,10 @@ private:
     void read(const QString& where, const QString& forUpdate);
 };
 
-// Nets each goods' negative rows against its positive rows (all warehouses
-// and batches, oldest first). A deficit the positive rows cannot cover stays
-// on the negative row, so the goods' total is the same before and after.
+// Nets each goods' negative rows against its positive rows in the same
+// warehouse (all batches, oldest first); other warehouses are left alone. A
+// deficit the positive rows cannot cover stays on the negative row, so the
+// stock of each goods and warehouse is the same before and after.
 INVXAPP_EXPORT void Tidy(LedgerSet& set, const QList<qint64>& goods);
 // The goods that hold a negative row, ascending.
 INVXAPP_EXPORT QList<qint64> GoodsWithNegativeRows(TDBAction* db, const QString& prefix);

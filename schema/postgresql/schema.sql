@@ -444,12 +444,14 @@ create table Yw_KcData (
     KcInPrice double precision
 );
 
--- Yw_KcData_Change: allocations: 'SA' sales line takes stock, 'SC' production line consumes raw material
+-- Yw_KcData_Change: allocations: 'SA' sales line takes stock, 'SC' production line consumes raw material,
+-- batch code and goods of the taken row are kept so a withdrawal can recreate a deleted row
 create table Yw_KcData_Change (
     KcChangeId integer not null primary key,
     ObjType varchar(10),
     ObjId integer,
     KcId_Change integer,
     UseNum double precision,
-    KcPc_Change varchar(50)
+    KcPc_Change varchar(50),
+    GoodsId_Change integer
 );

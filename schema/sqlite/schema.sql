@@ -444,12 +444,14 @@ create table Yw_KcData (
     KcInPrice real
 );
 
--- Yw_KcData_Change: allocations: 'SA' sales line takes stock, 'SC' production line consumes raw material
+-- Yw_KcData_Change: allocations: 'SA' sales line takes stock, 'SC' production line consumes raw material,
+-- batch code and goods of the taken row are kept so a withdrawal can recreate a deleted row
 create table Yw_KcData_Change (
     KcChangeId integer not null primary key,
     ObjType text,
     ObjId integer,
     KcId_Change integer,
     UseNum real,
-    KcPc_Change text
+    KcPc_Change text,
+    GoodsId_Change integer
 );

@@ -62,3 +62,8 @@ int dbState(qint64 head);
 // Compares two lists of quantities to a millionth.
 bool sameQuantities(const QList<double>& a, const QList<double>& b);
 QString quantitiesText(const QList<double>& list);
+
+// Fails the test with both lists shown when they differ.
+#define COMPARE_QUANTITIES(actual, expected)                                                                 \
+    QVERIFY2(sameQuantities(actual, expected),                                                               \
+             qPrintable(quantitiesText(actual) + " != " + quantitiesText(expected)))

@@ -35,6 +35,8 @@ private slots:
     void reportBridgesWithoutLibrary();
     void demoDocumentsApprove_data() { TestDatabase::addEngineRows(); }
     void demoDocumentsApprove();
+    void demoStockStaysInItsWarehouse_data() { TestDatabase::addEngineRows(); }
+    void demoStockStaysInItsWarehouse();
 };
 
 void TestInvxApp::goodsTypeTree() {
@@ -74,21 +76,39 @@ void TestInvxApp::reportBridgesWithoutLibrary() {
     QVERIFY(env.messages.messages.isEmpty());
 }
 
+namespace {
+
+QList<TSchemaInstaller::Approval> demoSteps() {
+    QFile demo(qEnvironmentVariable("VNDESK_SOURCE_DIR") + "/schema/demo.sql");
+    if (!demo.open(QIODevice::ReadOnly))
+        return {};
+    return TSchemaInstaller::ApprovalsOf(QString::fromUtf8(demo.readAll()));
+}
+
+// Runs the demo's steps; false (with the failing step in *failure) when one is refused.
+bool applyDemoSteps(const QList<TSchemaInstaller::Approval>& steps, QString* failure) {
+    for (const auto& s : steps) {
+        QString message;
+        if (!ApplyDemoStep(s.action, s.kind, s.headId, &message)) {
+            *failure = s.action + " " + s.kind + " " + QString::number(s.headId) + ": " + message;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 // What "vnadmin init --demo" does after installing: each listed step through
 // the ledger service, on a fresh demo database with an empty ledger.
 void TestInvxApp::demoDocumentsApprove() {
     QFETCH(int, engine);
     LedgerTestEnv env(engine, true);
     QCOMPARE(Fx::ledgerRowCount(), 0);
-    QFile demo(qEnvironmentVariable("VNDESK_SOURCE_DIR") + "/schema/demo.sql");
-    QVERIFY(demo.open(QIODevice::ReadOnly));
-    const auto steps = TSchemaInstaller::ApprovalsOf(QString::fromUtf8(demo.readAll()));
+    const auto steps = demoSteps();
     QVERIFY(steps.size() >= 5);
-    for (const auto& s : steps) {
-        QString message;
-        QVERIFY2(ApplyDemoStep(s.action, s.kind, s.headId, &message),
-                 qPrintable(s.action + " " + s.kind + " " + QString::number(s.headId) + ": " + message));
-    }
+    QString failure;
+    QVERIFY2(applyDemoSteps(steps, &failure), qPrintable(failure));
     QVERIFY(Fx::ledgerRowCount() > 0);
     for (const auto& s : steps) {
         if (s.action == "allocate") {
@@ -107,6 +127,33 @@ void TestInvxApp::demoDocumentsApprove() {
     }
     QVERIFY(Fx::count("select count(*) from Yw_KcData_Change where ObjType='SC'") > 0);
     QCOMPARE(Fx::value("select Shr from Yw_SaHead where SaHead_Id=1").toString(), QString("测试员"));
+}
+
+// On the demo: the finished goods moved to 成品仓 and 门市仓 keep the unit cost
+// of their production batch, and approving a sale in 成品仓 after the
+// production receipt was withdrawn leaves 门市仓's stock (and 成品仓's rest) alone.
+void TestInvxApp::demoStockStaysInItsWarehouse() {
+    QFETCH(int, engine);
+    LedgerTestEnv env(engine, true);
+    QString failure;
+    QVERIFY2(applyDemoSteps(demoSteps(), &failure), qPrintable(failure));
+    const QString costOfCookies = "select KcInPrice from Yw_KcData where GoodsId_Kc=8 and PosiId_Kc=?";
+    const double produced = Fx::number(costOfCookies, {1});
+    QVERIFY(produced > 0);
+    QCOMPARE(Fx::number(costOfCookies, {2}), produced);
+    QCOMPARE(Fx::number(costOfCookies, {3}), produced);
+    COMPARE_QUANTITIES(Fx::rows(8, 1), QList<double>({50}));
+    COMPARE_QUANTITIES(Fx::rows(8, 2), QList<double>({60}));
+    COMPARE_QUANTITIES(Fx::rows(8, 3), QList<double>({20}));
+
+    QString message;
+    QVERIFY2(WithdrawDocument("production", 5, &message), qPrintable(message));
+    QVERIFY2(ApproveDocument("sales", 3, &message), qPrintable(message));
+    COMPARE_QUANTITIES(Fx::rows(8, 1), QList<double>({-150}));
+    COMPARE_QUANTITIES(Fx::rows(8, 2), QList<double>({20}));
+    COMPARE_QUANTITIES(Fx::rows(8, 3), QList<double>({20}));
+    COMPARE_QUANTITIES(Fx::rows(9, 1), QList<double>({-40}));
+    COMPARE_QUANTITIES(Fx::rows(9, 2), QList<double>({10}));
 }
 
 QTEST_MAIN(TestInvxApp)

@@ -12,6 +12,8 @@
 namespace {
 
 using Totals = QHash<qint64, double>;
+using Place = QPair<qint64, qint64>; // goods, warehouse
+using PlaceTotals = QHash<Place, double>;
 
 Totals totalsOf(const QString& sql) {
     TVnQuery q;
@@ -22,6 +24,16 @@ Totals totalsOf(const QString& sql) {
     return t;
 }
 
+// Rows of goods, warehouse and quantity.
+PlaceTotals placeTotalsOf(const QString& sql) {
+    TVnQuery q;
+    CurDBAction->Query(sql, {}, q);
+    PlaceTotals t;
+    for (q.First(); !q.Eof(); q.Next())
+        t[{q.Field(0).AsLargeInt(), q.Field(1).AsLargeInt()}] += q.Field(2).AsFloat();
+    return t;
+}
+
 struct Doc {
     QString kind;
     qint64 id;
@@ -29,7 +41,7 @@ struct Doc {
 
 // Documents of every kind over six goods and two warehouses, with an opening
 // row for each goods and warehouse. Returns the opening stock per goods.
-Totals buildScenario(QRandomGenerator& rnd, QList<Doc>* docs) {
+Totals buildScenario(QRandomGenerator& rnd, QList<Doc>* docs, PlaceTotals* openingIn) {
     Fx::goods(1, "面粉", 2);
     Fx::goods(2, "白糖", 0);
     Fx::goods(3, "曲奇");
@@ -48,6 +60,7 @@ Totals buildScenario(QRandomGenerator& rnd, QList<Doc>* docs) {
             const double n = rnd.bounded(21);
             Fx::batch(kc++, g, w, "OPEN", n, double(rnd.bounded(1, 10)));
             opening[g] += n;
+            (*openingIn)[{g, w}] += n;
         }
     const QStringList batches{"", "B1", "OPEN"};
     qint64 line = 1;
@@ -113,6 +126,45 @@ void verifyLedgerMatchesDocuments(const Totals& opening, const QString& step) {
     QCOMPARE(Fx::count("select count(*) from Yw_KcData where Pc is null"), 0);
 }
 
+// The same per goods and warehouse: approved receipts come into the head's
+// warehouse, transfers move between theirs, consumption and sales leave the
+// rows they were allocated to. Nothing else (the tidy included) moves stock
+// between warehouses.
+void verifyWarehousesMatchDocuments(const PlaceTotals& opening, const QString& step) {
+    const PlaceTotals ledger =
+        placeTotalsOf("select GoodsId_Kc,PosiId_Kc,sum(KcNum) from Yw_KcData group by GoodsId_Kc,PosiId_Kc");
+    const PlaceTotals received =
+        placeTotalsOf("select d.GoodsId_In,h.PosiId_In,sum(d.InNum) from Yw_InDetail d join Yw_InHead h "
+                      "on h.InHead_ID=d.InMain_Id where h.InFlag=1 group by d.GoodsId_In,h.PosiId_In");
+    const PlaceTotals movedIn =
+        placeTotalsOf("select d.GoodsId_Db,h.PosiId_In,sum(d.DbNum) from Yw_DbDetail d join Yw_DbMain h "
+                      "on h.DbMain_ID=d.DbMainId_Detail where h.DbState=1 group by d.GoodsId_Db,h.PosiId_In");
+    const PlaceTotals movedOut = placeTotalsOf(
+        "select d.GoodsId_Db,h.PosiId_Out,sum(d.DbNum) from Yw_DbDetail d join Yw_DbMain h "
+        "on h.DbMain_ID=d.DbMainId_Detail where h.DbState=1 group by d.GoodsId_Db,h.PosiId_Out");
+    const PlaceTotals consumed = placeTotalsOf(
+        "select k.GoodsId_Kc,k.PosiId_Kc,sum(c.UseNum) from Yw_KcData_Change c join Yw_KcData k "
+        "on k.KcData_Id=c.KcId_Change where c.ObjType='SC' group by k.GoodsId_Kc,k.PosiId_Kc");
+    const PlaceTotals sold = placeTotalsOf(
+        "select k.GoodsId_Kc,k.PosiId_Kc,sum(c.UseNum) from Yw_KcData_Change c join Yw_KcData k "
+        "on k.KcData_Id=c.KcId_Change join Yw_SaDetail d on d.SaDetail_Id=c.ObjId "
+        "join Yw_SaHead h on h.SaHead_Id=d.SaMain_Id where c.ObjType='SA' and h.SaFlag=1 "
+        "group by k.GoodsId_Kc,k.PosiId_Kc");
+    for (qint64 g = 1; g <= 6; ++g)
+        for (qint64 w = 1; w <= 2; ++w) {
+            const Place at{g, w};
+            const double implied = opening.value(at) + received.value(at) + movedIn.value(at) -
+                                   movedOut.value(at) - consumed.value(at) - sold.value(at);
+            QVERIFY2(qAbs(ledger.value(at) - implied) < 1e-6,
+                     qPrintable(QString("%1: goods %2 holds %3 in warehouse %4, the documents imply %5")
+                                    .arg(step)
+                                    .arg(g)
+                                    .arg(ledger.value(at))
+                                    .arg(w)
+                                    .arg(implied)));
+        }
+}
+
 } // namespace
 
 class TestLedgerInvariant : public QObject {
@@ -138,7 +190,8 @@ void TestLedgerInvariant::ledgerAgreesWithApprovedDocuments() {
     LedgerTestEnv env(engine);
     QRandomGenerator rnd(seed);
     QList<Doc> docs;
-    const Totals opening = buildScenario(rnd, &docs);
+    PlaceTotals openingIn;
+    const Totals opening = buildScenario(rnd, &docs, &openingIn);
     for (const Doc& d : docs)
         if (d.kind == "sales")
             QVERIFY(AllocateSalesDocument(d.id));
@@ -156,6 +209,7 @@ void TestLedgerInvariant::ledgerAgreesWithApprovedDocuments() {
             QCOMPARE(CurInvxApp->KcDataZl(), 0);
         if (step % 10 == 0) {
             verifyLedgerMatchesDocuments(opening, "step " + QString::number(step));
+            verifyWarehousesMatchDocuments(openingIn, "step " + QString::number(step));
             if (QTest::currentTestFailed())
                 return;
         }
@@ -163,8 +217,10 @@ void TestLedgerInvariant::ledgerAgreesWithApprovedDocuments() {
     QVERIFY(approvals > 20); // the sequence really moved stock
     QCOMPARE(CurInvxApp->KcDataZl(), 0);
     verifyLedgerMatchesDocuments(opening, "final tidy");
+    verifyWarehousesMatchDocuments(openingIn, "final tidy");
+    // A deficit is left only where its warehouse holds none of the goods.
     QCOMPARE(Fx::count("select count(*) from Yw_KcData k where KcNum<0 and exists (select 1 from Yw_KcData p "
-                       "where p.GoodsId_Kc=k.GoodsId_Kc and p.KcNum>0)"),
+                       "where p.GoodsId_Kc=k.GoodsId_Kc and p.PosiId_Kc=k.PosiId_Kc and p.KcNum>0)"),
              0);
 }
 

@@ -15,10 +15,6 @@ const QString kGoods = QStringLiteral("甲商品");
 
 } // namespace
 
-#define COMPARE_QUANTITIES(actual, expected)                                                                 \
-    QVERIFY2(sameQuantities(actual, expected),                                                               \
-             qPrintable(quantitiesText(actual) + " != " + quantitiesText(expected)))
-
 class TestStockLedger : public QObject {
     Q_OBJECT
 private slots:
@@ -52,6 +48,14 @@ private slots:
     void approvedSalesAreNotReallocated();
     void documentKindMustMatch_data() { TestDatabase::addEngineRows(); }
     void documentKindMustMatch();
+    void warehousesKeepTheirOwnStock_data() { TestDatabase::addEngineRows(); }
+    void warehousesKeepTheirOwnStock();
+    void salesWithdrawalRecreatesDeletedBatch_data();
+    void salesWithdrawalRecreatesDeletedBatch();
+    void productionWithdrawalRecreatesDeletedBatches_data() { TestDatabase::addEngineRows(); }
+    void productionWithdrawalRecreatesDeletedBatches();
+    void transferCarriesUnitCost_data() { TestDatabase::addEngineRows(); }
+    void transferCarriesUnitCost();
 };
 
 void TestStockLedger::purchaseApprovalKeepsOneRowPerBatch() {
@@ -176,15 +180,17 @@ void TestStockLedger::salesApprovalTidiesItsGoods() {
     Fx::goods(2, "乙商品");
     Fx::posi(1);
     Fx::posi(2);
-    Fx::batch(1, 1, 1, "A", 5);
-    Fx::batch(2, 1, 2, "A", 10);
-    Fx::batch(3, 2, 1, "", -4); // another goods' deficit: not this approval's business
-    Fx::batch(4, 2, 2, "", 6);
+    Fx::batch(1, 1, 2, "A", 10); // the oldest positive row, but in the other warehouse
+    Fx::batch(2, 1, 1, "A", -2);
+    Fx::batch(3, 1, 1, "B", 10);
+    Fx::batch(4, 2, 1, "", -4); // another goods' deficit: not this approval's business
+    Fx::batch(5, 2, 1, "B", 6);
     Fx::saHead(1, 1);
-    Fx::saLine(1, 1, 1, 8);
+    Fx::saLine(1, 1, 1, 3);
     QVERIFY(AllocateSalesDocument(1));
     QVERIFY(ApproveDocument("sales", 1));
-    COMPARE_QUANTITIES(Fx::rows(1), QuantityList({0, 7}));
+    // Warehouse 1's deficit is made good from warehouse 1's batch only.
+    COMPARE_QUANTITIES(Fx::rows(1), QuantityList({10, 0, 5}));
     COMPARE_QUANTITIES(Fx::rows(2), QuantityList({-4, 6}));
 }
 
@@ -193,17 +199,24 @@ void TestStockLedger::stockTidy_data() {
     QTest::addColumn<QList<int>>("warehouses");
     QTest::addColumn<QuantityList>("before");
     QTest::addColumn<QuantityList>("after");
-    addEngineCase("negative made good from another warehouse", [](QTestData& d) {
-        d << QList<int>{2, 1, 1} << QuantityList{5, -3, 2} << QuantityList{2, 0, 2};
+    // Netting stays within one goods and warehouse: stock is counted per warehouse.
+    addEngineCase("other warehouse's older stock left alone", [](QTestData& d) {
+        d << QList<int>{2, 1, 1} << QuantityList{5, -3, 2} << QuantityList{5, -1, 0};
+    });
+    addEngineCase("no stock in the deficit's warehouse", [](QTestData& d) {
+        d << QList<int>{1, 2} << QuantityList{-10, 3} << QuantityList{-10, 3};
     });
     addEngineCase("two negatives merge on the newer", [](QTestData& d) {
         d << QList<int>{1, 1} << QuantityList{-3, -4} << QuantityList{0, -7};
     });
     addEngineCase("uncovered deficit stays", [](QTestData& d) {
-        d << QList<int>{1, 2} << QuantityList{-10, 3} << QuantityList{-7, 0};
+        d << QList<int>{1, 1} << QuantityList{-10, 3} << QuantityList{-7, 0};
     });
     addEngineCase("merge then net oldest first", [](QTestData& d) {
-        d << QList<int>{1, 2, 1, 2} << QuantityList{2, 10, -3, -4} << QuantityList{0, 5, 0, 0};
+        d << QList<int>{1, 1, 1, 2} << QuantityList{2, -3, -4, 5} << QuantityList{0, 0, -5, 5};
+    });
+    addEngineCase("each warehouse nets its own", [](QTestData& d) {
+        d << QList<int>{1, 2, 1, 2} << QuantityList{2, 10, -3, -4} << QuantityList{0, 6, -1, 0};
     });
     addEngineCase("nothing negative", [](QTestData& d) {
         d << QList<int>{1, 2} << QuantityList{1, 2} << QuantityList{1, 2};
@@ -551,6 +564,160 @@ void TestStockLedger::documentKindMustMatch() {
     CurDBAction->Exec("update Yw_InHead set Yw_Type=2 where InHead_ID=1");
     QCOMPARE(DocumentModuleCaption("purchase", 1), QString("代理产品进货管理"));
     QCOMPARE(DocumentModuleCaption("production", 2), QString("生产入库管理"));
+}
+
+// Two shops selling the same goods: a sale short of stock in one never takes
+// the other's stock, at approval nor at a later tidy.
+void TestStockLedger::warehousesKeepTheirOwnStock() {
+    QFETCH(int, engine);
+    LedgerTestEnv env(engine);
+    Fx::goods(1, kGoods);
+    Fx::posi(1);
+    Fx::posi(2);
+    Fx::inHead(1, 1);
+    Fx::inLine(1, 1, 1, "P1", 10, 2.0);
+    Fx::inHead(2, 2);
+    Fx::inLine(2, 2, 1, "P2", 6, 3.0);
+    Fx::inHead(3, 1);
+    Fx::inLine(3, 3, 1, "P3", 5, 2.0);
+    Fx::saHead(1, 1);
+    Fx::saLine(1, 1, 1, 12);
+    Fx::saHead(2, 2);
+    Fx::saLine(2, 2, 1, 1);
+
+    QVERIFY(ApproveDocument("purchase", 1));
+    QVERIFY(ApproveDocument("purchase", 2));
+    QVERIFY(AllocateSalesDocument(1));
+    QVERIFY(ApproveDocument("sales", 1));
+    COMPARE_QUANTITIES(Fx::rows(1, 1), QuantityList({-2}));
+    COMPARE_QUANTITIES(Fx::rows(1, 2), QuantityList({6}));
+
+    QVERIFY(ApproveDocument("purchase", 3));
+    QVERIFY(AllocateSalesDocument(2));
+    QVERIFY(ApproveDocument("sales", 2)); // tidies the goods: warehouse 1 nets its own deficit
+    COMPARE_QUANTITIES(Fx::rows(1, 1), QuantityList({0, 3}));
+    COMPARE_QUANTITIES(Fx::rows(1, 2), QuantityList({5}));
+
+    QCOMPARE(CurInvxApp->KcDataZl(), 0);
+    QVERIFY(WithdrawDocument("sales", 1));
+    COMPARE_QUANTITIES(Fx::rows(1, 1), QuantityList({12, 3}));
+    COMPARE_QUANTITIES(Fx::rows(1, 2), QuantityList({5}));
+    QCOMPARE(Fx::ledgerRowCount(), 3);
+}
+
+void TestStockLedger::salesWithdrawalRecreatesDeletedBatch_data() {
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<bool>("receivedAgain");
+    QTest::addColumn<QuantityList>("withdrawn");
+    addEngineCase("row deleted", [](QTestData& d) { d << false << QuantityList{10, 5}; });
+    // The batch came in again meanwhile: the stock goes back onto that row.
+    addEngineCase("row deleted and batch received again", [](QTestData& d) {
+        d << true << QuantityList{10, 9};
+    });
+}
+
+void TestStockLedger::salesWithdrawalRecreatesDeletedBatch() {
+    QFETCH(int, engine);
+    QFETCH(bool, receivedAgain);
+    QFETCH(QuantityList, withdrawn);
+    LedgerTestEnv env(engine);
+    Fx::goods(1, kGoods);
+    Fx::posi(1);
+    Fx::posi(2);
+    Fx::batch(1, 1, 1, "A", 5, 2.0);
+    Fx::batch(2, 1, 1, "B", 10, 4.0);
+    Fx::batch(3, 1, 2, "A", 7, 2.0); // the same batch code in another warehouse
+    Fx::inHead(1, 1);
+    Fx::inLine(1, 1, 1, "a", 4, 2.5);
+    Fx::saHead(1, 1);
+    Fx::saLine(1, 1, 1, 8);
+    QVERIFY(AllocateSalesDocument(1));
+    QVERIFY(ApproveDocument("sales", 1));
+    COMPARE_QUANTITIES(Fx::rows(1, 1), QuantityList({0, 7}));
+
+    CurDBAction->Exec("delete from Yw_KcData where KcData_Id=1"); // the emptied batch, removed by hand
+    if (receivedAgain)
+        QVERIFY(ApproveDocument("purchase", 1));
+    QString message;
+    QVERIFY2(WithdrawDocument("sales", 1, &message), qPrintable(message));
+    COMPARE_QUANTITIES(Fx::rows(1, 1), withdrawn);
+    COMPARE_QUANTITIES(Fx::rows(1, 2), QuantityList({7}));
+    QCOMPARE(Fx::value("select Pc from Yw_KcData where PosiId_Kc=1 and KcData_Id<>2").toString().toUpper(),
+             QString("A"));
+    QCOMPARE(Fx::saState(1), 0);
+
+    // The allocation follows the row that replaced the batch: approving again works.
+    QVERIFY2(ApproveDocument("sales", 1, &message), qPrintable(message));
+    COMPARE_QUANTITIES(Fx::rows(1, 1), QuantityList({7, withdrawn[1] - 5}));
+    COMPARE_QUANTITIES(Fx::allocations("SA", 1), QuantityList({5, 3}));
+}
+
+void TestStockLedger::productionWithdrawalRecreatesDeletedBatches() {
+    QFETCH(int, engine);
+    LedgerTestEnv env(engine);
+    Fx::goods(1, "成品");
+    Fx::goods(2, "面粉");
+    Fx::goods(3, "白糖");
+    Fx::posi(1);
+    Fx::bom(1, 1, 2, 1.0);
+    Fx::bom(2, 1, 3, 2.0);
+    Fx::batch(1, 2, 1, "M", 10, 1.0);
+    Fx::batch(2, 3, 1, "N", 6, 2.0);
+    Fx::inHead(1, 1, 1);
+    Fx::inLine(1, 1, 1, "SC1", 3, 0.0);
+    QVERIFY(ApproveDocument("production", 1));
+    COMPARE_QUANTITIES(Fx::rows(1), QuantityList({3}));
+    COMPARE_QUANTITIES(Fx::rows(2), QuantityList({7}));
+    COMPARE_QUANTITIES(Fx::rows(3), QuantityList({0}));
+
+    // The emptied sugar batch and the product batch are removed by hand.
+    CurDBAction->Exec("delete from Yw_KcData where GoodsId_Kc in (1,3)");
+    QString message;
+    QVERIFY2(WithdrawDocument("production", 1, &message), qPrintable(message));
+    COMPARE_QUANTITIES(Fx::rows(1), QuantityList({-3}));
+    COMPARE_QUANTITIES(Fx::rows(2), QuantityList({10}));
+    COMPARE_QUANTITIES(Fx::rows(3, 1), QuantityList({6}));
+    QCOMPARE(Fx::value("select Pc from Yw_KcData where GoodsId_Kc=3").toString(), QString("N"));
+    QCOMPARE(Fx::value("select Pc from Yw_KcData where GoodsId_Kc=1").toString(), QString("SC1"));
+    QCOMPARE(Fx::count("select count(*) from Yw_KcData_Change"), 0);
+    QCOMPARE(Fx::inState(1), 0);
+}
+
+// Stock moved to another warehouse keeps its value there, and a sale from
+// there carries its cost.
+void TestStockLedger::transferCarriesUnitCost() {
+    QFETCH(int, engine);
+    LedgerTestEnv env(engine);
+    Fx::goods(1, kGoods);
+    Fx::posi(1);
+    Fx::posi(2);
+    Fx::posi(3);
+    Fx::batch(1, 1, 1, "B", 10, 3.5);
+    Fx::dbHead(1, 1, 2);
+    Fx::dbLine(1, 1, 1, "B", 4);
+    Fx::dbHead(2, 2, 3);
+    Fx::dbLine(2, 2, 1, "B", 1);
+    Fx::saHead(1, 3);
+    Fx::saLine(1, 1, 1, 1);
+    const QString costIn = "select KcInPrice from Yw_KcData where PosiId_Kc=?";
+
+    QVERIFY(ApproveDocument("transfer", 1));
+    QVERIFY(ApproveDocument("transfer", 2));
+    COMPARE_QUANTITIES(Fx::rows(1, 1), QuantityList({6}));
+    COMPARE_QUANTITIES(Fx::rows(1, 2), QuantityList({3}));
+    COMPARE_QUANTITIES(Fx::rows(1, 3), QuantityList({1}));
+    QCOMPARE(Fx::number(costIn, {2}), 3.5);
+    QCOMPARE(Fx::number(costIn, {3}), 3.5);
+    QCOMPARE(Fx::number("select sum(KcNum*KcInPrice) from Yw_KcData"), 35.0);
+    QVERIFY(AllocateSalesDocument(1));
+    QCOMPARE(Fx::number("select TIn_Price from Yw_SaDetail where SaDetail_Id=1"), 3.5);
+
+    // Withdrawn after the issuing row was removed: the row made again takes the cost back.
+    CurDBAction->Exec("delete from Yw_KcData where PosiId_Kc=1");
+    QVERIFY(WithdrawDocument("transfer", 1));
+    COMPARE_QUANTITIES(Fx::rows(1, 1), QuantityList({4}));
+    COMPARE_QUANTITIES(Fx::rows(1, 2), QuantityList({-1}));
+    QCOMPARE(Fx::number(costIn, {1}), 3.5);
 }
 
 QTEST_MAIN(TestStockLedger)
