@@ -345,7 +345,8 @@ struct Allocation {
 
 QList<Allocation> readAllocations(const Ctx& c, const QString& objType, const QString& lines) {
     // Driven from the document's lines, so the lookup never walks all allocation
-    // rows. The goods is named after the ledger row, or the line when that is gone.
+    // rows. The goods is named after the ledger row, else the recorded goods,
+    // else the line.
     const bool sales = objType == "SA";
     const QString lineGoods =
         sales ? "(select GoodsId_Sa from " + c.t("Yw_SaDetail") + " where SaDetail_Id=a.ObjId)"
