@@ -4,6 +4,7 @@
 // and once the main window has run its post-start steps prints what it
 // shows and closes it. Built only for the tests; the program has no such
 // driver.
+#include "InvxYwApp.h"
 #include "Upfmanager.h"
 #include "VnDeskStart.h"
 #include "VnNavBar.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -119,6 +121,12 @@ private:
         print("FRAME: " +
               (frames.isEmpty() ? QString() : frames.first()->property("hintAtCommand").toString()));
         print("STATUS: " + main->StatusText(1));
+        print("MODULES: " + main->PluginManager()->LoadedNames().join('|'));
+        print("APPROVER: " + CurInvxYwApp->CurUserName());
+        // Qt's own texts as its dialogs and the calendar show them.
+        print("QT TEXTS: " + QCoreApplication::translate("QFileDialog", "Look in:") + "|" +
+              QCoreApplication::translate("QPlatformTheme", "Cancel") + "|" +
+              QLocale().standaloneMonthName(1));
     }
 
     QTimer m_timer;
@@ -133,6 +141,7 @@ int main(int argc, char** argv) {
     TupfPluginManager::AddKnownModuleName("Test_DemoGLYWPlugin");
     Driver driver;
     const int code = RunVnDesk(app);
+    print("APPROVER AFTER EXIT: " + CurInvxYwApp->CurUserName());
     print(QString("EXIT: %1").arg(code));
     return code;
 }
