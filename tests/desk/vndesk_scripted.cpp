@@ -12,6 +12,9 @@
 #include "frm_Main.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -64,11 +67,29 @@ private:
                 report(main);
                 m_timer.stop();
                 m_timeout.stop();
+                showQtDialog(main, qEnvironmentVariable("VNDESK_TEST_SHOW"));
                 // VNDESK_TEST_HOLD_MS keeps the window up, e.g. for a screenshot.
                 QTimer::singleShot(qEnvironmentVariableIntValue("VNDESK_TEST_HOLD_MS"), main,
                                    [main] { main->close(); });
                 return;
             }
+        }
+    }
+
+    // VNDESK_TEST_SHOW=file|calendar opens one of Qt's own dialogs over the
+    // main window, to look at its language in a screenshot.
+    static void showQtDialog(TfrmMain* main, const QString& which) {
+        if (which == "file") {
+            auto* dialog = new QFileDialog(main, "导出", QDir::homePath());
+            dialog->setOption(QFileDialog::DontUseNativeDialog);
+            dialog->setAcceptMode(QFileDialog::AcceptSave);
+            dialog->show();
+        } else if (which == "calendar") {
+            auto* edit = new QDateEdit(QDate::currentDate(), main->Pager());
+            edit->setCalendarPopup(true);
+            edit->move(20, 40);
+            edit->show();
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 6, edit->height() / 2));
         }
     }
 

@@ -61,14 +61,10 @@ QString AdminContext::askPassword(const QString& prompt) {
     return readPassword(err, prompt);
 }
 
-QString AdminContext::secret(const char* variable, const QString& prompt, bool* given) {
-    *given = true;
+QString AdminContext::secret(const char* variable, const QString& prompt) {
     if (qEnvironmentVariableIsSet(variable))
         return qEnvironmentVariable(variable);
-    if (interactive())
-        return askPassword(prompt);
-    *given = false;
-    return QString();
+    return interactive() ? askPassword(prompt) : QString();
 }
 
 bool AdminContext::takeConnectionOptions(QStringList& args, DbConnectionInfo* info, QString* error) {
@@ -105,10 +101,8 @@ bool AdminContext::takeConnectionOptions(QStringList& args, DbConnectionInfo* in
                  "VNDESK_PG_PASSWORD，或在终端询问）";
         return false;
     }
-    if (info->password.isEmpty()) {
-        bool given = false;
-        info->password = secret("VNDESK_PG_PASSWORD", "PostgreSQL 用户 " + info->user + " 的口令: ", &given);
-    }
+    if (info->password.isEmpty())
+        info->password = secret("VNDESK_PG_PASSWORD", "PostgreSQL 用户 " + info->user + " 的口令: ");
     return true;
 }
 

@@ -33,8 +33,8 @@ public:
     // it comes), after `prompt` on stderr.
     QString askPassword(const QString& prompt);
     // A password kept off the command line: the environment variable, else
-    // asked on the terminal; *given is false when there was neither.
-    QString secret(const char* variable, const QString& prompt, bool* given);
+    // asked on the terminal; empty when there is neither.
+    QString secret(const char* variable, const QString& prompt);
     // Takes "--engine sqlite|postgresql" and "--database 文件或URL" out of
     // args (SQLite "vndesk.db" in the home when absent). A PostgreSQL URL
     // without a password takes it from VNDESK_PG_PASSWORD, else from the

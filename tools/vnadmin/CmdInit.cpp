@@ -111,7 +111,7 @@ QString refusal(TSchemaInstaller::Content content, const DbConnectionInfo& c) {
 
 // Schema, installation data, the administrator's password, the demo
 // documents and the connection setting: all or nothing.
-bool install(TDBAction& db, const TSchemaInstaller& installer, const InitOptions& o, QString* error) {
+bool install(TDBAction& db, TSchemaInstaller& installer, const InitOptions& o, QString* error) {
     try {
         TDbTransaction tx(&db);
         if (!installer.Install(o.demo, error))
