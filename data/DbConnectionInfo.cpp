@@ -3,6 +3,7 @@
 #include "Md5.h"
 #include "SecretStore.h"
 #include <QDir>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -36,6 +37,33 @@ QList<QPair<QString, QString>> splitPairs(const QString& text) {
             pairs.append({p.left(eq).trimmed().toLower(), p.mid(eq + 1)});
     }
     return pairs;
+}
+
+const QString kSection = QStringLiteral("VNCONSET");
+const QString kPasswordKey = QStringLiteral("PASSWORD");
+
+QString connectAgain() {
+    return "请重新设置连接：vnadmin " + IniInfo::HomeArgument() +
+           " connect --engine sqlite|postgresql --database 文件或URL（PostgreSQL 口令取自环境变量 "
+           "VNDESK_PG_PASSWORD，或在终端询问）。";
+}
+
+bool refuse(QString* problem, const QString& text) {
+    if (problem)
+        *problem = text;
+    return false;
+}
+
+bool unsealable(QString* problem) {
+    return refuse(problem,
+                  "数据库连接设置是用另一个系统用户或另一台电脑的密钥加密的，当前用户打不开（密钥文件 " +
+                      SecretStore::keyFilePath() + "）。" + connectAgain());
+}
+
+// Written whole by earlier versions: sealed ("sb1:") or legacy hex pairs.
+bool isEnciphered(const QString& stored) {
+    static const QRegularExpression hexPairs(QStringLiteral("^([0-9A-Fa-f]{2})+$"));
+    return SecretStore::isSealed(stored) || hexPairs.match(stored).hasMatch();
 }
 
 } // namespace
@@ -108,24 +136,51 @@ QString DbConnectionInfo::sqliteFile() const {
 
 bool DbConnectionInfo::saveToConfig() const {
     const QString type = SqlDialect(engine).name();
-    const QString key = Md5::GetMyKey();
-    return IniInfo::WriteString(IniInfo::ConfigIni(), "VNCONSET", "CONTYPE", Md5::GetEncryptStr(type, key)) &&
-           IniInfo::WriteString(IniInfo::ConfigIni(), "VNCONSET", type,
-                                SecretStore::encrypt(toConnectionString()));
+    const QString ini = IniInfo::ConfigIni();
+    DbConnectionInfo withoutPassword = *this;
+    withoutPassword.password.clear();
+    if (password.isEmpty()) {
+        if (!IniInfo::DeleteKey(ini, kSection, kPasswordKey))
+            return false;
+    } else {
+        bool sealed = false;
+        const QString stored = SecretStore::encrypt(password, &sealed);
+        if (!sealed || !IniInfo::WriteString(ini, kSection, kPasswordKey, stored))
+            return false;
+    }
+    return IniInfo::WriteString(ini, kSection, "CONTYPE", Md5::GetEncryptStr(type, Md5::GetMyKey())) &&
+           IniInfo::WriteString(ini, kSection, type, withoutPassword.toConnectionString());
 }
 
-bool DbConnectionInfo::loadFromConfig(DbConnectionInfo* info) {
+bool DbConnectionInfo::loadFromConfig(DbConnectionInfo* info, QString* problem) {
+    const QString ini = IniInfo::ConfigIni();
     const QString key = Md5::GetMyKey();
-    const QString stored = IniInfo::ReadString(IniInfo::ConfigIni(), "VNCONSET", "CONTYPE");
-    if (stored.isEmpty() || stored.size() % 2 != 0)
-        return false;
-    const QString type = Md5::GetDecryptStr(stored, key);
-    if (type.isEmpty())
-        return false;
-    bool ok = false;
-    const QString conn =
-        SecretStore::decrypt(IniInfo::ReadString(IniInfo::ConfigIni(), "VNCONSET", type), key, &ok);
-    if (!ok)
-        return false;
-    return fromConnectionString(conn, info);
+    const QString stored = IniInfo::ReadString(ini, kSection, "CONTYPE");
+    if (stored.isEmpty())
+        return refuse(problem, "没有数据库连接设置（" + ini + "）。新建安装：vnadmin " +
+                                   IniInfo::HomeArgument() + " init；连接已有的数据库：vnadmin " +
+                                   IniInfo::HomeArgument() + " connect。");
+    const QString type = stored.size() % 2 == 0 ? Md5::GetDecryptStr(stored, key) : QString();
+    SqlDialect::Engine engine = SqlDialect::SQLite;
+    if (!SqlDialect::engineFromName(type, &engine))
+        return refuse(problem, "数据库连接设置已损坏（" + ini + "）。" + connectAgain());
+    QString conn = IniInfo::ReadString(ini, kSection, type);
+    if (isEnciphered(conn)) {
+        bool ok = false;
+        conn = SecretStore::decrypt(conn, key, &ok);
+        if (!ok)
+            return unsealable(problem);
+    }
+    DbConnectionInfo r;
+    if (!fromConnectionString(conn, &r))
+        return refuse(problem, "数据库连接设置不完整（" + ini + "）。" + connectAgain());
+    const QString sealedPassword = IniInfo::ReadString(ini, kSection, kPasswordKey);
+    if (!sealedPassword.isEmpty()) {
+        bool ok = false;
+        r.password = SecretStore::decrypt(sealedPassword, key, &ok);
+        if (!ok)
+            return unsealable(problem);
+    }
+    *info = r;
+    return true;
 }

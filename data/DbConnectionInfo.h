@@ -4,8 +4,11 @@
 #include <QString>
 
 // What a connection needs. Stored in Config.ini, section "VNCONSET": the
-// key "CONTYPE" holds the engine name (enciphered) and the key named after
-// the engine holds the connection string (a secret, see SecretStore).
+// key "CONTYPE" holds the engine name (enciphered), the key named after the
+// engine the connection string without its password (a file path or a host
+// is no secret, and a home may be shared, copied or moved), and "PASSWORD"
+// the PostgreSQL password sealed with the user's key (see SecretStore).
+// Connection strings sealed whole by earlier versions are still read.
 struct VNDB_EXPORT DbConnectionInfo {
     SqlDialect::Engine engine = SqlDialect::SQLite;
     QString database; // SQLite: file (relative to the program home); PostgreSQL: database name
@@ -25,5 +28,7 @@ struct VNDB_EXPORT DbConnectionInfo {
     QString sqliteFile() const;
 
     bool saveToConfig() const;
-    static bool loadFromConfig(DbConnectionInfo* info);
+    // False when there is no usable setting; *problem then says why and how
+    // to set the connection again (Chinese, for the user).
+    static bool loadFromConfig(DbConnectionInfo* info, QString* problem = nullptr);
 };

@@ -57,9 +57,43 @@ bool TSchemaInstaller::DatabaseHasTables() const {
     return !q.IsEmpty();
 }
 
+QString TSchemaInstaller::schemaScript() const {
+    return m_db->Dialect().engine() == SqlDialect::PostgreSQL ? "postgresql/schema.sql" : "sqlite/schema.sql";
+}
+
+QStringList TSchemaInstaller::SchemaTables() const {
+    static const QRegularExpression re(QStringLiteral("^\\s*create\\s+table\\s+(\\w+)"),
+                                       QRegularExpression::MultilineOption |
+                                           QRegularExpression::CaseInsensitiveOption);
+    QStringList tables;
+    auto it = re.globalMatch(readScript(schemaScript(), nullptr));
+    while (it.hasNext())
+        tables << it.next().captured(1);
+    return tables;
+}
+
+TSchemaInstaller::Content TSchemaInstaller::DatabaseContent() const {
+    TVnQuery q;
+    m_db->Query(m_db->Dialect().listTablesSql(), {}, q);
+    if (q.IsEmpty())
+        return Content::Empty;
+    QStringList present;
+    for (q.First(); !q.Eof(); q.Next())
+        present << q.FieldByName("name").AsString().toLower();
+    const QStringList expected = SchemaTables();
+    if (expected.isEmpty())
+        return Content::Incomplete;
+    for (const QString& table : expected)
+        if (!present.contains(table.toLower()))
+            return Content::Incomplete;
+    const bool haveAdministrator =
+        m_db->ScalarQuery("select count(*) from " + TDBAction::Prefix() + "APP_User where User_Id<0")
+            .AsInteger() > 0;
+    return haveAdministrator ? Content::Complete : Content::Incomplete;
+}
+
 bool TSchemaInstaller::Install(bool demo, QString* error) {
-    const QString engineDir = m_db->Dialect().engine() == SqlDialect::PostgreSQL ? "postgresql/" : "sqlite/";
-    QStringList scripts{engineDir + "schema.sql", "indexes.sql", "views.sql", "install.sql"};
+    QStringList scripts{schemaScript(), "indexes.sql", "views.sql", "install.sql"};
     if (demo)
         scripts << "demo.sql";
     QStringList statements;

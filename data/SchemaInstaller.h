@@ -18,6 +18,11 @@ public:
         qint64 headId = 0;
     };
 
+    // What a database holds: nothing, a whole installation (every table of
+    // the schema and the built-in administrator), or only part of one (an
+    // initialisation that did not finish, or tables of something else).
+    enum class Content { Empty, Complete, Incomplete };
+
     explicit TSchemaInstaller(TDBAction* db, const QString& schemaDir);
 
     // Splits a script into statements: each ends with ";" at a line end;
@@ -27,12 +32,17 @@ public:
     static QList<Approval> ApprovalsOf(const QString& script);
 
     bool DatabaseHasTables() const;
+    // Database errors (TDbError) reach the caller.
+    Content DatabaseContent() const;
+    // The tables the engine's schema script creates, in script order.
+    QStringList SchemaTables() const;
     // Schema and installation data (and the demo data) in one transaction.
     bool Install(bool demo, QString* error);
     QList<Approval> DemoApprovals() const;
 
 private:
     QString readScript(const QString& relative, QString* error) const;
+    QString schemaScript() const;
 
     TDBAction* m_db;
     QString m_dir;

@@ -1,4 +1,5 @@
 #include "DeskSession.h"
+#include "InvxYwApp.h"
 #include "Operation.h"
 #include "SoftInit.h"
 #include "VnDbAction.h"
@@ -35,6 +36,10 @@ int SkinId() {
         CurDBAction->ScalarQuery("select MySkinId from " + TDBAction::Prefix() + "APP_User where User_Id=?",
                                  {CurSoft->FInfo.UserId.toLongLong()});
     return id.IsNull() ? TSkinStore::DefaultIndex : id.AsInteger();
+}
+
+void SetApprover(const QString& name) {
+    CurInvxYwApp->SetCurUserName(name);
 }
 
 } // namespace DeskSession

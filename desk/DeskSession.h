@@ -12,4 +12,7 @@ void ExecSoftUpdate();
 bool HasRight(const QString& right);
 // The user's MySkinId; the default skin when unknown.
 int SkinId();
+// The stock ledger stamps approvals with this name: the logged-in user's
+// real name after a login, empty once the session has ended.
+void SetApprover(const QString& name);
 } // namespace DeskSession

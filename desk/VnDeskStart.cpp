@@ -1,4 +1,5 @@
 #include "VnDeskStart.h"
+#include "DbConnectionInfo.h"
 #include "DeskSession.h"
 #include "IniInfo.h"
 #include "MessageService.h"
@@ -9,9 +10,12 @@
 #include "frm_Login.h"
 #include "frm_Main.h"
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QScreen>
 #include <QTextStream>
+#include <QTranslator>
 #include <exception>
 #include <memory>
 
@@ -34,6 +38,15 @@ bool ApplyArguments(const QStringList& args) {
         }
     }
     return true;
+}
+
+// What the user reads when there is no connection: the reason when the
+// setting itself is missing or cannot be opened, with how to set it again.
+QString ConnectionFailureText() {
+    DbConnectionInfo info;
+    QString problem;
+    DbConnectionInfo::loadFromConfig(&info, &problem);
+    return QStringLiteral("连接错误！") + problem;
 }
 
 bool ConnectDatabase() {
@@ -59,9 +72,22 @@ bool CreateSession(QObject* owner) {
 
 } // namespace
 
+bool InstallQtChineseTranslations(QCoreApplication& app) {
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    auto* translator = new QTranslator(&app);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), folder)) {
+        qCWarning(lcDesk) << "Qt 中文翻译未安装:" << folder;
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
 int RunVnDesk(QApplication& app) {
     if (!ApplyArguments(app.arguments()))
         return 2;
+    InstallQtChineseTranslations(app);
     QApplication::setFont(TVnForm::FormFont());
     WidgetMessageService messages;
     MessageService::install(&messages);
@@ -73,6 +99,7 @@ int RunVnDesk(QApplication& app) {
     CurDBAction = db.get();
     struct ReleaseGlobals {
         ~ReleaseGlobals() {
+            DeskSession::SetApprover(QString());
             delete CurSoft;
             CurSoft = nullptr;
             CurDBAction = nullptr;
@@ -80,13 +107,14 @@ int RunVnDesk(QApplication& app) {
     } release;
 
     if (!ConnectDatabase() || !CreateSession(nullptr)) {
-        Msg::warn("连接错误！");
+        Msg::warn(ConnectionFailureText());
         return 1;
     }
     std::unique_ptr<TfrmMain> window;
     try {
         if (!TfrmLogin::Execute(nullptr))
             return 0;
+        DeskSession::SetApprover(DeskSession::UserName());
         window = std::make_unique<TfrmMain>(DeskSession::SkinId());
     } catch (const std::exception& e) {
         // A database error during the login's downloads or while the main

@@ -159,7 +159,8 @@ void TfrmMain::FormCreate(int skinId) {
     sbPanels[0]->setMaximumWidth(NavBarWidth);
 
     upfPluginManager1 = new TupfPluginManager(this);
-    upfPluginManager1->SetPluginFolder(IniInfo::AppPath() + "Plugin");
+    // Module packages are program code: beside the executable, not in the home.
+    upfPluginManager1->SetPluginFolder(IniInfo::ProgramPath() + "Plugin");
     upfPluginManager1->LoadAllPlugins();
     FViewManager = new TViewManager(upfPluginManager1, pnYw, this);
 

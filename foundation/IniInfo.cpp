@@ -52,6 +52,17 @@ QString IniInfo::AppPath() {
     return withSlash(QDir::currentPath());
 }
 
+QString IniInfo::ProgramPath() {
+    if (QCoreApplication::instance())
+        return withSlash(QCoreApplication::applicationDirPath());
+    return withSlash(QDir::currentPath());
+}
+
+QString IniInfo::HomeArgument() {
+    const QString dir = QDir::toNativeSeparators(QDir(AppPath()).absolutePath());
+    return "--home " + (dir.contains(' ') ? '"' + dir + '"' : dir);
+}
+
 void IniInfo::SetHome(const QString& dir) {
     g_home = dir.isEmpty() ? QString() : withSlash(QDir(dir).absolutePath());
 }

@@ -17,6 +17,11 @@ public:
     // always with a trailing "/".
     static QString AppPath();
     static void SetHome(const QString& dir);
+    // The folder of the executable, with a trailing "/": program code
+    // (libraries, Plugin/) is loaded from here whatever the home is.
+    static QString ProgramPath();
+    // "--home DIR" naming the current home, for commands shown to the user.
+    static QString HomeArgument();
     static QString ConfigPath();
     static QString ConfigIni();
     static QString EntityParamsIni();

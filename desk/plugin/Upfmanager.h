@@ -7,7 +7,7 @@
 
 class QPluginLoader;
 
-// Loads the module packages of one folder (the program home's "Plugin").
+// Loads the module packages of one folder (the program folder's "Plugin").
 // A file is loaded only when it is a Qt plugin with the IModulePackage
 // interface id whose metadata name is a known module name; every other
 // library, and any package that fails to load, is reported through the

@@ -1,10 +1,12 @@
 // The program from start to main window, in its own process, offscreen,
-// against a demo installation made by vnadmin; the login is typed into the
-// dialog by the scripted start (vndesk_scripted.cpp).
+// against a demo installation made by vnadmin in a home outside the build
+// folder; the login is typed into the dialog by the scripted start
+// (vndesk_scripted.cpp), whose module packages lie in Plugin/ beside it.
 #include "IniInfo.h"
 #include "TestHome.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -65,10 +67,13 @@ void TestDeskStart::initTestCase() {
     init.start(VN_ADMIN, {"--home", m_home.path(), "init", "--demo"});
     QVERIFY(init.waitForFinished(300000));
     QVERIFY2(init.exitCode() == 0, init.readAllStandardError().constData());
-    // A module for the start item, so the run shows a frame with its command.
-    QDir().mkpath(m_home.file("Plugin"));
-    QVERIFY(QFile::copy(QString(VN_TEST_PLUGIN_DIR) + "/libTestGoodPlugin.so",
-                        m_home.file("Plugin/libTestGoodPlugin.so")));
+    // The home holds data and settings only; module packages are program code.
+    QVERIFY(
+        !m_home.path().startsWith(QDir(qEnvironmentVariable("VNDESK_BUILD_HOME") + "/..").canonicalPath()));
+    QVERIFY(QFile::exists(m_home.file("Config/SYS_HQ.ini")));
+    QVERIFY(QFile::exists(m_home.file("Sys/VnTop.jpg")));
+    QVERIFY(!QFileInfo::exists(m_home.file("Plugin")));
+    // The test module serves the start item, so the run shows a frame with its command.
     IniInfo::WriteString(IniInfo::MainIni(), "插件名称", "销售管理", "Test_DemoGLYWPlugin");
     IniInfo::WriteString(IniInfo::MainIni(), "开始启动", "Item", "销售管理");
 }
@@ -91,6 +96,12 @@ void TestDeskStart::loginReachesTheMainWindow() {
     QCOMPARE(run.line("ITEMS: "), QString("21"));
     QCOMPARE(run.line("PAGES: "), QString("销售管理"));
     QCOMPARE(run.line("FRAME: "), QString("销售管理"));
+    // Packages from the program's Plugin/ folder: the test module and a real one.
+    QCOMPARE(run.line("MODULES: "), QString("Std_GenQueryPlugin|Test_DemoGLYWPlugin"));
+    // Approvals made in this session carry the user's real name, until it ends.
+    QCOMPARE(run.line("APPROVER: "), QString("系统管理员"));
+    QVERIFY(run.has("APPROVER AFTER EXIT: "));
+    QCOMPARE(run.line("QT TEXTS: "), QString("查找范围：|取消|一月"));
     QVERIFY2(run.line("STATUS: ").startsWith("〖系统管理员〗登录时间："), qPrintable(run.line("STATUS: ")));
     QCOMPARE(run.line("EXIT: "), QString("0"));
     QCOMPARE(run.exitCode, 0);
@@ -107,7 +118,11 @@ void TestDeskStart::refusedLoginShowsNoMainWindow() {
 void TestDeskStart::noConnectionEndsBeforeTheLogin() {
     QTemporaryDir empty;
     const Run run = runDesk(empty.path(), "admin", "807315");
-    QCOMPARE(run.line("MESSAGE: "), QString("连接错误！"));
+    // The message says what is missing and how to set it.
+    const QString message = run.line("MESSAGE: ");
+    QVERIFY2(message.startsWith("连接错误！没有数据库连接设置") &&
+                 message.contains("vnadmin --home " + empty.path()),
+             qPrintable(message));
     QVERIFY(run.line("LOGIN DIALOG: ").isEmpty());
     QVERIFY(!run.has("MAINWINDOW"));
     QCOMPARE(run.exitCode, 1);

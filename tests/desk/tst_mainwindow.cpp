@@ -77,10 +77,8 @@ void TestMainWindow::init() {
     for (const char* picture : {"VnTop.jpg", "VnTopL.jpg"})
         QVERIFY(QFile::copy(dist + picture, m_home->file("Sys/") + picture));
     QVERIFY(QFile::link(dist + "NavIcons", m_home->file("Sys/NavIcons")));
+    // The test module comes from the Plugin/ folder beside this program.
     m_home->writeFile("Config/SYS_HQ.ini", MainIni);
-    QDir().mkpath(m_home->file("Plugin"));
-    QVERIFY(QFile::copy(QString(VN_TEST_PLUGIN_DIR) + "/libTestGoodPlugin.so",
-                        m_home->file("Plugin/libTestGoodPlugin.so")));
     m_messages.reset(new RecordingMessageService);
 }
 

@@ -4,6 +4,7 @@
 // and once the main window has run its post-start steps prints what it
 // shows and closes it. Built only for the tests; the program has no such
 // driver.
+#include "InvxYwApp.h"
 #include "Upfmanager.h"
 #include "VnDeskStart.h"
 #include "VnNavBar.h"
@@ -11,8 +12,12 @@
 #include "frm_Main.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -62,11 +67,29 @@ private:
                 report(main);
                 m_timer.stop();
                 m_timeout.stop();
+                showQtDialog(main, qEnvironmentVariable("VNDESK_TEST_SHOW"));
                 // VNDESK_TEST_HOLD_MS keeps the window up, e.g. for a screenshot.
                 QTimer::singleShot(qEnvironmentVariableIntValue("VNDESK_TEST_HOLD_MS"), main,
                                    [main] { main->close(); });
                 return;
             }
+        }
+    }
+
+    // VNDESK_TEST_SHOW=file|calendar opens one of Qt's own dialogs over the
+    // main window, to look at its language in a screenshot.
+    static void showQtDialog(TfrmMain* main, const QString& which) {
+        if (which == "file") {
+            auto* dialog = new QFileDialog(main, "导出", QDir::homePath());
+            dialog->setOption(QFileDialog::DontUseNativeDialog);
+            dialog->setAcceptMode(QFileDialog::AcceptSave);
+            dialog->show();
+        } else if (which == "calendar") {
+            auto* edit = new QDateEdit(QDate::currentDate(), main->Pager());
+            edit->setCalendarPopup(true);
+            edit->move(20, 40);
+            edit->show();
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 6, edit->height() / 2));
         }
     }
 
@@ -119,6 +142,12 @@ private:
         print("FRAME: " +
               (frames.isEmpty() ? QString() : frames.first()->property("hintAtCommand").toString()));
         print("STATUS: " + main->StatusText(1));
+        print("MODULES: " + main->PluginManager()->LoadedNames().join('|'));
+        print("APPROVER: " + CurInvxYwApp->CurUserName());
+        // Qt's own texts as its dialogs and the calendar show them.
+        print("QT TEXTS: " + QCoreApplication::translate("QFileDialog", "Look in:") + "|" +
+              QCoreApplication::translate("QPlatformTheme", "Cancel") + "|" +
+              QLocale().standaloneMonthName(1));
     }
 
     QTimer m_timer;
@@ -133,6 +162,7 @@ int main(int argc, char** argv) {
     TupfPluginManager::AddKnownModuleName("Test_DemoGLYWPlugin");
     Driver driver;
     const int code = RunVnDesk(app);
+    print("APPROVER AFTER EXIT: " + CurInvxYwApp->CurUserName());
     print(QString("EXIT: %1").arg(code));
     return code;
 }

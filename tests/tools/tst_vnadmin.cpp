@@ -1,5 +1,7 @@
 #include "DbConnectionInfo.h"
 #include "IniInfo.h"
+#include "SchemaInstaller.h"
+#include "SecretStore.h"
 #include "TestDatabase.h"
 #include "TestHome.h"
 #include "VnDbAction.h"
@@ -14,12 +16,19 @@ struct Run {
     QString err;
 };
 
-Run vnadmin(const TestHome& home, const QStringList& args, const QString& password = QString()) {
+using Variables = QList<QPair<QString, QString>>;
+
+Run vnadmin(const TestHome& home, const QStringList& args, const QString& password = QString(),
+            const Variables& variables = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("VNDESK_PASSWORD");
+    for (const char* name :
+         {"VNDESK_PASSWORD", "VNDESK_ADMIN_PASSWORD", "VNDESK_PG_PASSWORD", "VNDESK_NEW_PASSWORD"})
+        env.remove(name);
     if (!password.isNull())
         env.insert("VNDESK_PASSWORD", password);
+    for (const auto& [name, value] : variables)
+        env.insert(name, value);
     p.setProcessEnvironment(env);
     p.start(qEnvironmentVariable("VNDESK_BUILD_HOME") + "/vnadmin",
             QStringList{"--home", home.path()} + args);
@@ -41,6 +50,17 @@ private slots:
     void initCreatesAWorkingInstallation();
     void sqlNeedsTheAdvancedRight();
     void numbersAndIds();
+    void refusalsOfEmptyRequests_data();
+    void refusalsOfEmptyRequests();
+    void administratorPassword_data();
+    void administratorPassword();
+    void failedInitLeavesNoTables_data() { TestDatabase::addEngineRows(); }
+    void failedInitLeavesNoTables();
+    void refusalTellsCompleteFromIncomplete_data();
+    void refusalTellsCompleteFromIncomplete();
+    void connectionSettingWithoutSecretsIsPlain();
+    void settingSealedForAnotherUser_data();
+    void settingSealedForAnotherUser();
 };
 
 void TestVnAdmin::usageErrors_data() {
@@ -167,6 +187,190 @@ void TestVnAdmin::numbersAndIds() {
     QCOMPARE(vnadmin(home, {"--user", "admin", "newid", "Jb_Goods;drop table x", "Goods_Id"}, "807315").code,
              2);
     QCOMPARE(vnadmin(home, {"--user", "admin", "newid", "Jb_Goods", "Goods_Id"}, "bad").code, 1);
+}
+
+// Requests that name nothing are refused, not answered with a success.
+void TestVnAdmin::refusalsOfEmptyRequests_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty statement") << QStringList{"sql", ""} << 2 << "SQL 语句是空的";
+    QTest::newRow("blank statement") << QStringList{"sql", " ;\n "} << 2 << "SQL 语句是空的";
+    QTest::newRow("missing sales document") << QStringList{"check-sales", "999999"} << 1 << "该单据不存在";
+}
+
+void TestVnAdmin::refusalsOfEmptyRequests() {
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    TestHome home;
+    QCOMPARE(vnadmin(home, {"init", "--demo"}).code, 0);
+    const Run r = vnadmin(home, QStringList{"--user", "admin"} + args, "807315");
+    QCOMPARE(r.code, code);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QVERIFY(r.out.isEmpty());
+}
+
+// Without a password the built-in one stays, and init says so and how to
+// change it; a password can come from the environment instead of the
+// command line, and passwd changes it.
+void TestVnAdmin::administratorPassword_data() {
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("built-in default") << QString() << "807315";
+    QTest::newRow("from VNDESK_ADMIN_PASSWORD") << "Env Secret 2"
+                                                << "Env Secret 2";
+}
+
+void TestVnAdmin::administratorPassword() {
+    QFETCH(QString, variable);
+    QFETCH(QString, password);
+    TestHome home;
+    Variables env;
+    if (!variable.isEmpty())
+        env.append({"VNDESK_ADMIN_PASSWORD", variable});
+    Run r = vnadmin(home, {"init"}, QString(), env);
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    const bool warned = r.out.contains("内置默认口令 807315") && r.out.contains("--user admin passwd");
+    QCOMPARE(warned, variable.isEmpty());
+    QCOMPARE(vnadmin(home, {"--user", "admin", "check-login"}, password).code, 0);
+    if (!variable.isEmpty())
+        QCOMPARE(vnadmin(home, {"--user", "admin", "check-login"}, "807315").code, 1);
+
+    r = vnadmin(home, {"--user", "admin", "passwd"}, password, {{"VNDESK_NEW_PASSWORD", "Changed 3"}});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(vnadmin(home, {"--user", "admin", "check-login"}, "Changed 3").code, 0);
+    QCOMPARE(vnadmin(home, {"--user", "admin", "check-login"}, password).code, 1);
+    // No new password given (no terminal here): refused, nothing changed.
+    r = vnadmin(home, {"--user", "admin", "passwd"}, "Changed 3");
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.err.contains("VNDESK_NEW_PASSWORD"));
+    QCOMPARE(vnadmin(home, {"--user", "admin", "check-login"}, "Changed 3").code, 0);
+}
+
+// Init fails at its last step (the connection setting cannot be written):
+// schema, data and demo documents are rolled back with it, and a new init
+// starts from scratch.
+void TestVnAdmin::failedInitLeavesNoTables() {
+    QFETCH(int, engine);
+    TestHome home;
+    QStringList args{"init", "--demo"};
+    QScopedPointer<TestDatabase> pg;
+    if (engine == SqlDialect::PostgreSQL) {
+        pg.reset(new TestDatabase(SqlDialect::PostgreSQL));
+        QVERIFY(pg->ok());
+        const DbConnectionInfo i = pg->info();
+        args << "--engine"
+             << "postgresql"
+             << "--database"
+             << QString("postgresql://%1@%2:%3/%4").arg(i.user, i.host).arg(i.port).arg(i.database);
+    }
+    QFile::remove(IniInfo::ConfigIni());
+    QVERIFY(QDir().mkpath(IniInfo::ConfigIni())); // a folder where the file should be
+    Run r = vnadmin(home, args);
+    QCOMPARE(r.code, 3);
+    QVERIFY2(r.err.contains("初始化失败，数据库中没有留下任何数据表"), qPrintable(r.err));
+    if (pg) {
+        TVnQuery tables;
+        pg->db().Query(pg->db().Dialect().listTablesSql(), {}, tables);
+        QVERIFY(tables.IsEmpty());
+    } else {
+        QVERIFY(!QFileInfo::exists(home.file("vndesk.db")));
+    }
+    QVERIFY(QDir(IniInfo::ConfigIni()).removeRecursively());
+    r = vnadmin(home, args);
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+}
+
+// A second init names what it found and what to do about it.
+void TestVnAdmin::refusalTellsCompleteFromIncomplete_data() {
+    QTest::addColumn<bool>("complete");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("complete") << true << "它已是一个完整的安装";
+    QTest::newRow("interrupted") << false << "不是一个完整的安装";
+}
+
+void TestVnAdmin::refusalTellsCompleteFromIncomplete() {
+    QFETCH(bool, complete);
+    QFETCH(QString, message);
+    TestHome home;
+    if (complete) {
+        QCOMPARE(vnadmin(home, {"init"}).code, 0);
+    } else {
+        // What an interrupted init of an older version left: some tables.
+        TDBAction db;
+        DbConnectionInfo info;
+        QVERIFY(DbConnectionInfo::fromUrl(home.file("vndesk.db"), &info));
+        QVERIFY(db.Open(info));
+        db.Exec("create table APP_User(User_Id integer)");
+        db.Close();
+    }
+    const Run r = vnadmin(home, {"init", "--demo"});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QCOMPARE(r.err.contains("删除数据库文件 " + home.file("vndesk.db")), !complete);
+    QCOMPARE(r.err.contains("connect"), complete);
+    QVERIFY(QFileInfo::exists(home.file("vndesk.db")));
+}
+
+// A file path is no secret: another user (another key file) or a copied
+// home reads it; only a password is sealed.
+void TestVnAdmin::connectionSettingWithoutSecretsIsPlain() {
+    TestHome home;
+    QCOMPARE(vnadmin(home, {"init"}).code, 0);
+    QCOMPARE(IniInfo::ReadString(IniInfo::ConfigIni(), "VNCONSET", "SQLite"),
+             QString("Engine=SQLite;Database=vndesk.db"));
+    qputenv("VNDESK_KEYFILE", QFile::encodeName(home.file("other-user/secret.key")));
+    TDBAction db;
+    QVERIFY(db.TestConnect());
+
+    DbConnectionInfo pg;
+    QVERIFY(DbConnectionInfo::fromUrl("postgresql://clerk:s3cret@db.example:5433/shop", &pg));
+    QVERIFY(pg.saveToConfig());
+    const QString plain = IniInfo::ReadString(IniInfo::ConfigIni(), "VNCONSET", "PostgreSQL");
+    QVERIFY2(!plain.contains("s3cret") && plain.contains("Host=db.example"), qPrintable(plain));
+    QVERIFY(SecretStore::isSealed(IniInfo::ReadString(IniInfo::ConfigIni(), "VNCONSET", "PASSWORD")));
+    DbConnectionInfo read;
+    QVERIFY(DbConnectionInfo::loadFromConfig(&read));
+    QCOMPARE(read.toConnectionString(), pg.toConnectionString());
+}
+
+// Settings sealed whole by earlier versions are still read with their key;
+// with another key the message says so and how to set the connection again,
+// and connect does it.
+void TestVnAdmin::settingSealedForAnotherUser_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("sealed");
+    QTest::newRow("whole connection string") << "SQLite"
+                                             << "Engine=SQLite;Database=vndesk.db";
+    QTest::newRow("password") << "PASSWORD"
+                              << "pw";
+}
+
+void TestVnAdmin::settingSealedForAnotherUser() {
+    QFETCH(QString, key);
+    QFETCH(QString, sealed);
+    TestHome home;
+    QCOMPARE(vnadmin(home, {"init"}).code, 0);
+    IniInfo::WriteString(IniInfo::ConfigIni(), "VNCONSET", key, SecretStore::encrypt(sealed));
+    DbConnectionInfo info;
+    QVERIFY(DbConnectionInfo::loadFromConfig(&info));
+    QCOMPARE(key == "PASSWORD" ? info.password : info.toConnectionString(), sealed);
+
+    qputenv("VNDESK_KEYFILE", QFile::encodeName(home.file("other-user/secret.key")));
+    QString problem;
+    QVERIFY(!DbConnectionInfo::loadFromConfig(&info, &problem));
+    QVERIFY2(problem.contains("另一个系统用户") && problem.contains("connect"), qPrintable(problem));
+    Run r = vnadmin(home, {"--user", "admin", "check-login"}, "807315");
+    QCOMPARE(r.code, 3);
+    QVERIFY2(r.err.contains("连接错误！数据库连接设置是用另一个系统用户"), qPrintable(r.err));
+
+    r = vnadmin(home, {"connect", "--database", "vndesk.db"});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(vnadmin(home, {"--user", "admin", "check-login"}, "807315").code, 0);
+    // connect never makes a database, nor names one without an installation.
+    QCOMPARE(vnadmin(home, {"connect", "--database", "missing.db"}).code, 1);
+    QVERIFY(!QFileInfo::exists(home.file("missing.db")));
 }
 
 QTEST_MAIN(TestVnAdmin)

@@ -1,4 +1,5 @@
 #include "AdminCommand.h"
+#include "DbConnectionInfo.h"
 #include "DbError.h"
 #include "IniInfo.h"
 #include "Operation.h"
@@ -18,11 +19,11 @@ QList<AdminCommand>& registry() {
 TDBAction* g_db = nullptr;
 
 // One line from the terminal, not echoed; from a pipe the line as it comes.
-QString readPassword(QTextStream& err) {
-    const bool terminal = isatty(STDIN_FILENO);
+QString readPassword(QTextStream& err, const QString& prompt) {
+    const bool terminal = AdminContext::interactive();
     termios saved{};
     if (terminal) {
-        err << "口令: " << Qt::flush;
+        err << prompt << Qt::flush;
         tcgetattr(STDIN_FILENO, &saved);
         termios quiet = saved;
         quiet.c_lflag &= ~tcflag_t(ECHO);
@@ -52,13 +53,70 @@ int AdminContext::fail(AdminExit code, const QString& message) {
     return code;
 }
 
+bool AdminContext::interactive() {
+    return isatty(STDIN_FILENO);
+}
+
+QString AdminContext::askPassword(const QString& prompt) {
+    return readPassword(err, prompt);
+}
+
+QString AdminContext::secret(const char* variable, const QString& prompt) {
+    if (qEnvironmentVariableIsSet(variable))
+        return qEnvironmentVariable(variable);
+    return interactive() ? askPassword(prompt) : QString();
+}
+
+bool AdminContext::takeConnectionOptions(QStringList& args, DbConnectionInfo* info, QString* error) {
+    QString engine = "sqlite";
+    QString database;
+    for (int i = 0; i < args.size();) {
+        const QString a = args.at(i);
+        if (a != "--engine" && a != "--database") {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            *error = "选项 " + a + " 缺少参数";
+            return false;
+        }
+        (a == "--engine" ? engine : database) = args.at(i + 1);
+        args.remove(i, 2);
+    }
+    engine = engine.toLower();
+    if (engine == "sqlite") {
+        if (!DbConnectionInfo::fromUrl(database.isEmpty() ? "vndesk.db" : database, info) ||
+            info->engine != SqlDialect::SQLite) {
+            *error = "SQLite 数据库须是一个文件名";
+            return false;
+        }
+        return true;
+    }
+    if (engine != "postgresql") {
+        *error = "数据库类型只能是 sqlite 或 postgresql";
+        return false;
+    }
+    if (!DbConnectionInfo::fromUrl(database, info) || info->engine != SqlDialect::PostgreSQL) {
+        *error = "PostgreSQL 数据库须写成 postgresql://用户@主机:端口/数据库（口令取自环境变量 "
+                 "VNDESK_PG_PASSWORD，或在终端询问）";
+        return false;
+    }
+    if (info->password.isEmpty())
+        info->password = secret("VNDESK_PG_PASSWORD", "PostgreSQL 用户 " + info->user + " 的口令: ");
+    return true;
+}
+
 bool AdminContext::openDatabase() {
     if (!g_db)
         g_db = new TDBAction;
     CurDBAction = g_db;
     if (g_db->IsOpen() || g_db->TestConnect())
         return true;
-    err << "连接错误！无法打开 " << IniInfo::ConfigIni() << " 中设置的数据库。" << Qt::endl;
+    DbConnectionInfo info;
+    QString problem;
+    if (DbConnectionInfo::loadFromConfig(&info, &problem))
+        problem = "无法打开 " + IniInfo::ConfigIni() + " 中设置的数据库。";
+    err << "连接错误！" << problem << Qt::endl;
     return false;
 }
 
@@ -74,7 +132,7 @@ AdminExit AdminContext::login(const QString& right) {
             CurSoft = new TMySoft;
         const QString password = qEnvironmentVariableIsSet("VNDESK_PASSWORD")
                                      ? qEnvironmentVariable("VNDESK_PASSWORD")
-                                     : readPassword(err);
+                                     : askPassword("口令: ");
         // CheckLogin and CheckHaveRight print their own messages.
         if (!CurSoft->CheckLogin(user, password))
             return ExitRefused;

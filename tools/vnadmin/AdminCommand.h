@@ -4,6 +4,7 @@
 #include <QTextStream>
 
 class TDBAction;
+struct DbConnectionInfo;
 
 // Exit codes of every command.
 enum AdminExit { ExitDone = 0, ExitRefused = 1, ExitUsage = 2, ExitFailed = 3 };
@@ -25,6 +26,20 @@ public:
     // Prints the message and returns the exit code to use when refused.
     AdminExit login(const QString& right);
     int fail(AdminExit code, const QString& message);
+
+    // Whether a person can be asked: standard input is a terminal.
+    static bool interactive();
+    // One line typed on the terminal without echo (from a pipe: the line as
+    // it comes), after `prompt` on stderr.
+    QString askPassword(const QString& prompt);
+    // A password kept off the command line: the environment variable, else
+    // asked on the terminal; empty when there is neither.
+    QString secret(const char* variable, const QString& prompt);
+    // Takes "--engine sqlite|postgresql" and "--database 文件或URL" out of
+    // args (SQLite "vndesk.db" in the home when absent). A PostgreSQL URL
+    // without a password takes it from VNDESK_PG_PASSWORD, else from the
+    // terminal. False with *error on a usage error.
+    bool takeConnectionOptions(QStringList& args, DbConnectionInfo* info, QString* error);
 };
 
 using AdminCommandFn = int (*)(AdminContext&);

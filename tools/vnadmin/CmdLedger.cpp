@@ -91,6 +91,12 @@ int runCheckSales(AdminContext& ctx) {
     if (login != ExitDone)
         return login;
     try {
+        // A missing document must not read as "no shortage".
+        if (ctx.db()
+                ->ScalarQuery("select count(*) from " + TDBAction::Prefix() + "Yw_SaHead where SaHead_Id=?",
+                              {id})
+                .AsInteger() == 0)
+            return ctx.fail(ExitRefused, "对不起，该单据不存在！（销售单ID " + QString::number(id) + "）");
         const QString goods = CurInvxYwApp->CheckCanSaSh(QString::number(id));
         if (!goods.isEmpty())
             ctx.out << goods << Qt::endl;

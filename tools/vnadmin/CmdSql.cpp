@@ -12,6 +12,8 @@ QString cell(const QVariant& v) {
 int runSql(AdminContext& ctx) {
     if (ctx.args.size() != 1)
         return ctx.fail(ExitUsage, "用法: vnadmin --user 用户 sql \"语句\"");
+    if (QString(ctx.args.first()).remove(';').trimmed().isEmpty())
+        return ctx.fail(ExitUsage, "SQL 语句是空的，没有执行。");
     const AdminExit login = ctx.login("高级设置");
     if (login != ExitDone)
         return login;

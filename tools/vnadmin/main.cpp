@@ -11,7 +11,11 @@ void printHelp(QTextStream& out) {
     for (const AdminCommand& c : AdminCommandRegistrar::all())
         out << "  " << c.usage << "\n";
     out << "\n退出码: 0 完成, 1 被系统规则拒绝, 2 用法错误, 3 数据库或文件错误\n"
-           "口令取自环境变量 VNDESK_PASSWORD，否则在终端询问。\n";
+           "口令不必写在命令行上（命令行会出现在 ps 和 shell 历史中）：\n"
+           "  --user 的口令        环境变量 VNDESK_PASSWORD，否则在终端询问\n"
+           "  init 的管理员口令    环境变量 VNDESK_ADMIN_PASSWORD，否则在终端询问；都没有则是内置默认口令\n"
+           "  PostgreSQL 的口令    环境变量 VNDESK_PG_PASSWORD（URL 中没有口令时），否则在终端询问\n"
+           "  passwd 的新口令      环境变量 VNDESK_NEW_PASSWORD，否则在终端询问\n";
 }
 
 // Messages of the services go to stderr: there is no window here.

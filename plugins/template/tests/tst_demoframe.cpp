@@ -363,7 +363,7 @@ void TestDemoFrame::settingsSqlRunsReadOnly() {
     }
 }
 
-// The built package in the program home's Plugin/ folder registers the
+// The built package in the program folder's Plugin/ registers the
 // module under its registered name and serves frames.
 void TestDemoFrame::packageLoadsFromPluginFolder() {
     Env env(SqlDialect::SQLite);
