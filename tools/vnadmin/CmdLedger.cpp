@@ -136,7 +136,7 @@ AdminCommandRegistrar
                       runCheckSales);
 AdminCommandRegistrar
     tidyCommand("tidy",
-                "--user 用户 tidy  库存整理：负数批次用同一商品的正数批次冲抵（需要“销售管理_审核”权限）",
+                "--user 用户 tidy  库存整理：负数批次用同一商品同一仓库的正数批次冲抵（需要“销售管理_审核”权限）",
                 runTidy);
 
 } // namespace
