@@ -5,6 +5,7 @@
 #include "PasswordHash.h"
 #include "SoftInit.h"
 #include "VnDbAction.h"
+#include "VnDbGrid.h"
 #include <QLocale>
 
 TMySoft* CurSoft = nullptr;
@@ -102,6 +103,7 @@ bool TMySoft::CheckLogin(const QString& UserName, const QString& UserPassWord) {
     FInfo.CurUserNo = rows.FieldByName("UserName").AsString();
     FInfo.CurUserName = rows.FieldByName("TureName").AsString();
     FInfo.CurSoftFlag = softAboutValue("SoftFlag");
+    TVnDbGrid::SetSettingsUser(FInfo.UserId); // the export folder is remembered per user
     IniInfo::WriteString(IniInfo::OptionListIni(), QStringLiteral("用户设置"), QStringLiteral("输入法"),
                          rows.FieldByName("ImeName").AsString());
 

@@ -249,6 +249,15 @@ bool TVnSearchPanel::ExecuteSearch(const QString& statement) {
             return m_open(statement);
         if (!CurDBAction)
             throw TDbError(kSearchError, statement);
+        // The source comes from a settings file: one query, run read-only,
+        // as the module frames run theirs.
+        QString reason;
+        if (!TDBAction::IsSingleSelect(statement, &reason)) {
+            Msg::warn(QStringLiteral("查询语句已拒绝执行（%1）：\n%2").arg(reason, statement),
+                      QStringLiteral("查询"));
+            return false;
+        }
+        TDbReadOnly readOnly(CurDBAction);
         return CurDBAction->SelectTable(statement, SearchResult);
     } catch (const std::exception&) {
         Msg::info(kSearchError, QStringLiteral("查询"));

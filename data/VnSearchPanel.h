@@ -63,7 +63,8 @@ public:
     // The statement for the current settings; empty when the user declines
     // the search-all question or a value is refused (with a message).
     QString PreSearch();
-    // Opens the statement into the result target; false when it failed.
+    // Opens the statement into the result target; false when it failed. The
+    // default target runs only a single SELECT, in read-only mode.
     bool ExecuteSearch(const QString& statement);
     void SearchParamVisible(bool showValueEditor, const QString& fieldType);
     // Fills the pickers with a preset computed from `now`.

@@ -45,13 +45,13 @@ TfrmVnMSearch::TfrmVnMSearch(const QString& tableKey, QWidget* parent, const QSt
     : TVnForm(parent), m_iniFile(iniFile) {
     setWindowTitle(QStringLiteral("多重查询"));
 
-    auto* top = new QGroupBox(this);
-    auto* topLayout = new QHBoxLayout(top);
-    topLayout->addWidget(new QLabel(QStringLiteral("查询资料库："), top));
-    lbTips = new QLabel(tableKey, top);
+    // A plain row: a group box without a title kept an empty band for one.
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("查询资料库："), this));
+    lbTips = new QLabel(tableKey, this);
     lbTips->setObjectName("lbTips");
-    topLayout->addWidget(lbTips, 1);
-    JSK = combo(top, "JSK", false);
+    top->addWidget(lbTips, 1);
+    JSK = combo(this, "JSK", false);
     JSK->addItem(tableKey);
     JSK->hide();
 
@@ -78,7 +78,7 @@ TfrmVnMSearch::TfrmVnMSearch(const QString& tableKey, QWidget* parent, const QSt
     bottom->addWidget(SpeedButton1);
     bottom->addWidget(BitBtn2);
     auto* all = new QVBoxLayout(this);
-    all->addWidget(top);
+    all->addLayout(top);
     all->addWidget(conditions);
     all->addLayout(bottom);
 }
@@ -93,6 +93,7 @@ void TfrmVnMSearch::buildRow(int n, QWidget* parent, QGridLayout* grid) {
         grid->addWidget(r.andor, line, 0);
     }
     r.cdition = combo(parent, "cdition" + num, false);
+    r.cdition->setSizeAdjustPolicy(QComboBox::AdjustToContents); // whole field names
     r.EXp = combo(parent, "EXp" + num, false);
     r.input = combo(parent, "input" + num, true);
     r.input->setMinimumWidth(180);
@@ -127,8 +128,11 @@ TSearchDefinition TfrmVnMSearch::definition() const {
 }
 
 void TfrmVnMSearch::showEvent(QShowEvent* event) {
-    if (!m_loaded)
+    if (!m_loaded) {
         load();
+        // The window was sized before the field names were filled in.
+        adjustSize();
+    }
     TVnForm::showEvent(event);
 }
 

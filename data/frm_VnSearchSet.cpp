@@ -121,10 +121,10 @@ void TfrmVnSearchSet::MoveBottom() {
 }
 
 void TfrmVnSearchSet::Save() {
-    const QString ini = iniFile();
-    bool ok = IniInfo::EraseSection(ini, sItemTmp) || !IniInfo::SectionExists(ini, sItemTmp);
+    QList<QPair<QString, QString>> values;
     for (int i = 0; i < lbItem->count(); ++i)
-        ok = IniInfo::WriteString(ini, sItemTmp, lbItem->item(i)->text(), lbValue->item(i)->text()) && ok;
+        values.append({lbItem->item(i)->text(), lbValue->item(i)->text()});
+    bool ok = IniInfo::ReplaceSection(iniFile(), sItemTmp, values);
     ok = IniInfo::WriteString(IniInfo::MainIni(), kDefaultPartialSection, sItemTmp,
                               cbMh->isChecked() ? "Y" : "N") &&
          ok;

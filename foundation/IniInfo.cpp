@@ -151,6 +151,16 @@ bool IniInfo::DeleteKey(const QString& fIniFile, const QString& sSection, const 
     return modify(fIniFile, [&](IniFile& ini) { return ini.deleteKey(sSection, sIdent); });
 }
 
+bool IniInfo::ReplaceSection(const QString& fIniFile, const QString& sSection,
+                             const QList<QPair<QString, QString>>& values) {
+    return modify(fIniFile, [&](IniFile& ini) {
+        ini.eraseSection(sSection);
+        for (const auto& [key, value] : values)
+            ini.setValue(sSection, key, value);
+        return true;
+    });
+}
+
 bool IniInfo::SectionExists(const QString& fIniFile, const QString& sSection) {
     return IniFile::load(fIniFile).section(sSection) != nullptr;
 }

@@ -44,6 +44,11 @@ public:
     static int ReadInteger(const QString& fIniFile, const QString& sSection, const QString& sIdent,
                            int nDefault);
     static bool EraseSection(const QString& fIniFile, const QString& sSection);
+    // Replaces the section's keys with `values`, in order, in one locked and
+    // atomic write: a reader sees the old section or the new one, never a
+    // part. False when the file could not be written (it is then unchanged).
+    static bool ReplaceSection(const QString& fIniFile, const QString& sSection,
+                               const QList<QPair<QString, QString>>& values);
     static bool DeleteKey(const QString& fIniFile, const QString& sSection, const QString& sIdent);
     static bool SectionExists(const QString& fIniFile, const QString& sSection);
 };

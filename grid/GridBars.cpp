@@ -91,15 +91,9 @@ void TGridFilterRow::rebuild(const QStringList& texts) {
     while (m_edits.size() > n)
         m_edits.takeLast()->deleteLater();
     while (m_edits.size() < n) {
-        const int c = int(m_edits.size());
         auto* e = new QLineEdit(this);
         e->setToolTip(QStringLiteral("文字：包含即可；数字：可加 =、<>、>、<、>=、<="));
-        connect(e, &QLineEdit::returnPressed, this, [this, c] {
-            const QPointer<QLineEdit> edit = m_edits.value(c);
-            const bool ok = m_apply(c, edit ? edit->text() : QString());
-            if (edit)
-                edit->setStyleSheet(ok ? QString() : QStringLiteral("QLineEdit{color:red}"));
-        });
+        connect(e, &QLineEdit::returnPressed, this, &TGridFilterRow::applyAll);
         m_edits << e;
     }
     for (int c = 0; c < n; ++c)
@@ -108,6 +102,21 @@ void TGridFilterRow::rebuild(const QStringList& texts) {
             m_edits[c]->setStyleSheet(QString());
         }
     relayout();
+}
+
+void TGridFilterRow::applyAll() {
+    QStringList texts;
+    for (QLineEdit* e : m_edits)
+        texts << e->text();
+    const QList<int> refused = m_apply(texts);
+    // The reopening refilled the boxes from the filters in use: a refused
+    // text stays in its box, in red, for the user to correct.
+    for (int c = 0; c < m_edits.size(); ++c) {
+        const bool bad = refused.contains(c);
+        if (bad)
+            m_edits[c]->setText(texts.value(c));
+        m_edits[c]->setStyleSheet(bad ? QStringLiteral("QLineEdit{color:red}") : QString());
+    }
 }
 
 void TGridFilterRow::relayout() {

@@ -38,10 +38,12 @@ private:
     bool m_scheduled = false;
 };
 
-// The filter row: one edit per column; Enter applies it.
+// The filter row: one edit per column; Enter in any of them applies what
+// the whole row shows, so a box cleared without Enter is not left behind.
 class TGridFilterRow : public TGridColumnStrip {
 public:
-    using Apply = std::function<bool(int column, const QString& text)>;
+    // Texts of every column; gives the columns whose text was not usable.
+    using Apply = std::function<QList<int>(const QStringList& texts)>;
     TGridFilterRow(QTableView* view, QWidget* parent, Apply apply);
     // Rebuilds the edits for the current columns, keeping their texts.
     void rebuild(const QStringList& texts);
@@ -53,6 +55,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void applyAll();
     Apply m_apply;
     QList<QLineEdit*> m_edits;
 };

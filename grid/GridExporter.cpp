@@ -11,6 +11,8 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTextLayout>
+#include <QTextOption>
 #include <xlsxwriter.h>
 
 namespace {
@@ -49,12 +51,98 @@ bool forEachRow(const TGridExportData& data, const std::function<bool(const QVar
     return true;
 }
 
-QFont tableFont() {
+const qreal kNormalPointSize = 9;
+const qreal kSmallestPointSize = 6.5;
+// Rows looked at for the column widths.
+const int kSampleRows = 200;
+
+QFont tableFont(qreal pointSize = kNormalPointSize) {
     QFont f;
     f.setFamilies(
         {QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK")});
-    f.setPointSizeF(9);
+    f.setPointSizeF(pointSize);
     return f;
+}
+
+// Room left and right of a cell's text.
+qreal cellPadding(const QFontMetricsF& fm) {
+    return fm.height() * 0.5;
+}
+
+// Width of the longest line of a text.
+qreal textWidth(const QFontMetricsF& fm, const QString& text) {
+    qreal w = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        w = qMax(w, fm.horizontalAdvance(line));
+    return w;
+}
+
+QList<qreal> naturalWidths(const TGridExportData& data, const QList<QStringList>& sample, const QFont& font,
+                           QPaintDevice* device) {
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetricsF fm(font, device);
+    const QFontMetricsF fmBold(bold, device);
+    QList<qreal> widths;
+    for (int c = 0; c < data.fields.size(); ++c) {
+        qreal w = textWidth(fmBold, data.titles.value(c));
+        for (const QStringList& row : sample)
+            w = qMax(w, textWidth(fm, row.value(c)));
+        widths << w + cellPadding(fm) + 1;
+    }
+    return widths;
+}
+
+// Columns narrower than an equal share keep their width; the others share
+// what is left equally.
+QList<int> shareWidth(const QList<qreal>& natural, int width) {
+    QList<int> out(natural.size(), 0);
+    QList<int> open;
+    for (int c = 0; c < natural.size(); ++c)
+        open << c;
+    qreal remaining = width;
+    while (!open.isEmpty()) {
+        const qreal share = remaining / open.size();
+        QList<int> fitting;
+        for (int c : open)
+            if (natural[c] <= share)
+                fitting << c;
+        if (fitting.isEmpty()) {
+            for (int c : open)
+                out[c] = int(share);
+            break;
+        }
+        for (int c : fitting) {
+            out[c] = int(natural[c]);
+            remaining -= natural[c];
+            open.removeOne(c);
+        }
+    }
+    return out;
+}
+
+QTextOption cellOption(Qt::Alignment alignment) {
+    QTextOption o(alignment | Qt::AlignVCenter);
+    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return o;
+}
+
+// Lines a text takes in a column of this width.
+int lineCount(const QString& text, const QFont& font, QPaintDevice* device, qreal width) {
+    int lines = 0;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font, device);
+        layout.setTextOption(cellOption(Qt::AlignLeft));
+        layout.beginLayout();
+        int n = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            ++n;
+        }
+        layout.endLayout();
+        lines += qMax(1, n);
+    }
+    return lines;
 }
 
 } // namespace
@@ -107,9 +195,11 @@ bool GridExporter::ToCsv(const TGridExportData& data, const QString& path, QStri
 namespace {
 
 // The grid's display format is already in spreadsheet notation ("0.00",
-// "#,##0.00"); other formats are left to the spreadsheet.
+// "#,##0.00"); other formats are left to the spreadsheet, also optional
+// decimals ("0.###"), which a spreadsheet shows as "5." for whole numbers.
 bool spreadsheetFormat(const QString& format) {
-    return !format.isEmpty() && !format.contains(QRegularExpression(QStringLiteral("[^#0,.%]")));
+    return !format.isEmpty() && !format.contains(QRegularExpression(QStringLiteral("[^#0,.%]"))) &&
+           !format.contains(QRegularExpression(QStringLiteral("\\.[0]*#")));
 }
 
 } // namespace
@@ -202,46 +292,115 @@ bool GridExporter::ToXlsx(const TGridExportData& data, const QString& path, QStr
     return true;
 }
 
+QList<QStringList> GridExporter::SampleCells(const TGridExportData& data) {
+    QList<QStringList> sample;
+    const int n = qMin(data.rowCount, kSampleRows);
+    if (n <= 0 || !data.readRows)
+        return sample;
+    for (const QVariantList& row : data.readRows(0, n)) {
+        QStringList cells;
+        for (int c = 0; c < data.fields.size(); ++c)
+            cells << GridFormat::Display(row.value(data.fields[c]), data.formats.value(c));
+        sample << cells;
+    }
+    return sample;
+}
+
+TPageColumns GridExporter::FitColumns(const TGridExportData& data, const QList<QStringList>& sample,
+                                      QPaintDevice* device, int width) {
+    TPageColumns fit;
+    QList<qreal> natural;
+    qreal total = 0;
+    for (qreal size = kNormalPointSize; size >= kSmallestPointSize; size -= 0.5) {
+        fit.pointSize = size;
+        natural = naturalWidths(data, sample, tableFont(size), device);
+        total = 0;
+        for (qreal w : natural)
+            total += w;
+        if (total <= width)
+            break;
+    }
+    if (total > width) {
+        fit.widths = shareWidth(natural, width);
+        fit.wrapped = true;
+        return fit;
+    }
+    // Room to spare goes to every column alike.
+    const qreal extra = natural.isEmpty() ? 0 : (width - total) / natural.size();
+    for (qreal w : natural)
+        fit.widths << int(w + extra);
+    return fit;
+}
+
+bool GridExporter::PreferLandscape(const TGridExportData& data, QPagedPaintDevice* device) {
+    QList<QStringList> sample;
+    try {
+        sample = SampleCells(data);
+    } catch (const TDbError&) {
+        return false; // the printing itself reports it
+    }
+    const QPageLayout portrait(device->pageLayout().pageSize(), QPageLayout::Portrait,
+                               device->pageLayout().margins());
+    const int width = portrait.paintRectPixels(device->logicalDpiX()).width();
+    qreal total = 0;
+    for (qreal w : naturalWidths(data, sample, tableFont(), device))
+        total += w;
+    return total > width;
+}
+
 int GridExporter::Render(const TGridExportData& data, QPagedPaintDevice* device, QString* error) {
+    QList<QStringList> sample;
+    try {
+        sample = SampleCells(data);
+    } catch (const TDbError& e) {
+        if (error)
+            *error = e.message();
+        return 0;
+    }
     QPainter p(device);
     if (!p.isActive())
         return 0;
-    const QFont font = tableFont();
+    const QRect page = p.viewport();
+    const int margin = QFontMetrics(tableFont(), device).height();
+    const QRect area = page.adjusted(margin, margin, -margin, -margin);
+    const TPageColumns fit = FitColumns(data, sample, device, area.width());
+    const QFont font = tableFont(fit.pointSize);
     QFont bold = font;
     bold.setBold(true);
     p.setFont(font);
-    const QFontMetrics fm(font, device);
-    const int rowH = fm.height() + fm.height() / 2;
-    const QRect page = p.viewport();
-    const int margin = rowH;
-    const QRect area = page.adjusted(margin, margin, -margin, -margin);
-    // Column widths: the grid's widths scaled to the page width.
-    int total = 0;
-    for (int w : data.widths)
-        total += qMax(w, 40);
+    const QFontMetricsF fm(font, device);
+    const qreal pad = cellPadding(fm) / 2;
+    const int lineH = int(fm.lineSpacing());
+    const int rowPad = lineH / 2;
     QList<int> xs{area.left()};
-    for (int c = 0; c < data.fields.size(); ++c)
-        xs << xs.last() + int(double(qMax(data.widths.value(c), 40)) * area.width() / qMax(total, 1));
-    int titleLines = 1;
-    for (const QString& t : data.titles)
-        titleLines = qMax(titleLines, int(t.count(QLatin1Char('\n'))) + 1);
-    const int headH = rowH * titleLines;
+    for (int w : fit.widths)
+        xs << xs.last() + w;
+    const auto heightOf = [&](const QStringList& cells, const QFont& f) {
+        int lines = 1;
+        for (int c = 0; c < data.fields.size(); ++c)
+            lines = qMax(lines, lineCount(cells.value(c), f, device, xs[c + 1] - xs[c] - 2 * pad));
+        return lines * lineH + rowPad;
+    };
+    const int titleH = lineH + rowPad;
+    const int headH = heightOf(data.titles, bold);
     int pages = 1;
     int y = area.top();
     const auto drawHeader = [&] {
         p.setFont(bold);
-        p.drawText(QRect(area.left(), y, area.width(), rowH), Qt::AlignCenter, data.title);
-        y += rowH;
+        p.drawText(QRect(area.left(), y, area.width(), titleH), Qt::AlignCenter, data.title);
+        y += titleH;
         for (int c = 0; c < data.fields.size(); ++c) {
             const QRect r(xs[c], y, xs[c + 1] - xs[c], headH);
             p.fillRect(r, QColor(235, 235, 235));
             p.drawRect(r);
-            p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter, data.titles.value(c));
+            p.drawText(QRectF(r).adjusted(pad, 0, -pad, 0), data.titles.value(c),
+                       cellOption(Qt::AlignHCenter));
         }
         y += headH;
         p.setFont(font);
     };
     const auto drawRow = [&](const QStringList& cells, bool sums) {
+        const int rowH = heightOf(cells, sums ? bold : font);
         if (y + rowH > area.bottom()) {
             device->newPage();
             ++pages;
@@ -256,8 +415,7 @@ int GridExporter::Render(const TGridExportData& data, QPagedPaintDevice* device,
             const QRect r(xs[c], y, xs[c + 1] - xs[c], rowH);
             p.drawRect(r);
             const Qt::Alignment a = data.numeric.value(c) ? Qt::AlignRight : Qt::AlignLeft;
-            p.drawText(r.adjusted(3, 0, -3, 0), a | Qt::AlignVCenter,
-                       fm.elidedText(cells.value(c), Qt::ElideRight, r.width() - 6));
+            p.drawText(QRectF(r).adjusted(pad, 0, -pad, 0), cells.value(c), cellOption(a));
         }
         if (sums) {
             p.setFont(font);
@@ -298,8 +456,9 @@ bool GridExporter::ToPdf(const TGridExportData& data, const QString& path, QStri
         writer.setTitle(data.title);
         writer.setCreator(QStringLiteral("VnDesk"));
         writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageOrientation(data.fields.size() > 6 ? QPageLayout::Landscape : QPageLayout::Portrait);
         writer.setResolution(300);
+        writer.setPageOrientation(PreferLandscape(data, &writer) ? QPageLayout::Landscape
+                                                                 : QPageLayout::Portrait);
         if (Render(data, &writer, error) == 0) {
             if (error->isEmpty())
                 *error = QStringLiteral("无法创建文件");

@@ -1,6 +1,7 @@
 #include "GridLayout.h"
 #include "IniInfo.h"
 #include "SafeFileName.h"
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -113,12 +114,67 @@ bool GridFormat::IsNumber(const QVariant& value) {
     }
 }
 
+bool GridFormat::IsFloating(const QVariant& value) {
+    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+}
+
 namespace {
 
 QString plainNumber(const QVariant& value) {
-    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+    if (GridFormat::IsFloating(value))
         return QString::number(value.toDouble(), 'g', 15);
     return value.toString();
+}
+
+// Date text as both engines hand it back: "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss".
+QDateTime dateOf(const QVariant& value) {
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime();
+    if (value.typeId() == QMetaType::QDate)
+        return QDateTime(value.toDate(), QTime(0, 0));
+    if (value.typeId() != QMetaType::QString)
+        return QDateTime();
+    static const QRegularExpression shape(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2})?$"));
+    const QString text = value.toString();
+    if (!shape.match(text).hasMatch())
+        return QDateTime();
+    if (text.size() == 10)
+        return QDateTime(QDate::fromString(text, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+bool isDateFormat(const QString& format) {
+    static const QRegularExpression dateLetters(QStringLiteral("yy|MM|dd|HH|mm"));
+    static const QRegularExpression digits(QStringLiteral("[#0]"));
+    return format.contains(dateLetters) && !format.contains(digits);
+}
+
+// Decimals of "0.00#": fixed ones ("0") and optional ones ("#").
+void decimalsOf(const QString& pattern, int* fixed, int* most) {
+    const int dot = int(pattern.indexOf(QLatin1Char('.')));
+    *fixed = 0;
+    *most = 0;
+    if (dot < 0)
+        return;
+    for (int i = dot + 1; i < pattern.size(); ++i) {
+        if (pattern.at(i) == QLatin1Char('0'))
+            ++*fixed;
+        if (pattern.at(i) == QLatin1Char('0') || pattern.at(i) == QLatin1Char('#'))
+            ++*most;
+    }
+}
+
+QString withoutOptionalZeros(QString text, int fixed, int most) {
+    for (int i = most; i > fixed && text.endsWith(QLatin1Char('0')); --i)
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
+QString formatDate(const QVariant& value, const QString& format) {
+    const QDateTime when = dateOf(value);
+    return when.isValid() ? when.toString(format) : value.toString();
 }
 
 } // namespace
@@ -127,7 +183,7 @@ QString GridFormat::Display(const QVariant& value, const QString& format) {
     if (value.isNull() || !value.isValid())
         return QString();
     if (!IsNumber(value))
-        return value.toString();
+        return isDateFormat(format) ? formatDate(value, format) : value.toString();
     if (format.isEmpty())
         return plainNumber(value);
     static const QRegularExpression digits(QStringLiteral("[#0]"));
@@ -140,8 +196,8 @@ QString GridFormat::Display(const QVariant& value, const QString& format) {
     const QString pattern = format.mid(first, last - first + 1);
     const QString prefix = format.left(first);
     const QString suffix = format.mid(last + 1);
-    const int dot = pattern.indexOf(QLatin1Char('.'));
-    const int decimals = dot < 0 ? 0 : int(pattern.size() - dot - 1);
+    int fixed = 0, most = 0;
+    decimalsOf(pattern, &fixed, &most);
     double v = value.toDouble();
     if (suffix.contains(QLatin1Char('%')))
         v *= 100;
@@ -150,7 +206,74 @@ QString GridFormat::Display(const QVariant& value, const QString& format) {
         c.setNumberOptions(QLocale::OmitGroupSeparator);
     else
         c.setNumberOptions(QLocale::DefaultNumberOptions);
-    return prefix + c.toString(v, 'f', decimals) + suffix;
+    return prefix + withoutOptionalZeros(c.toString(v, 'f', most), fixed, most) + suffix;
+}
+
+GridFormat::NumberKind GridFormat::KindOfName(const QString& name) {
+    using RE = QRegularExpression;
+    // Chinese captions and the schema's own names (pinyin abbreviations:
+    // Je 金额, Gz 工资, Dj 单价, Sl 数量; TPrice and TYsPrice are totals).
+    static const RE amount(QStringLiteral("金额|工资|总价|货款|余额|费用|税额|money|amount|^t[a-z]*_?price$|"
+                                          "je(_|$)|gz(_|$)|(^|_)gz"),
+                           RE::CaseInsensitiveOption);
+    static const RE unitPrice(QStringLiteral("价|price|dj(_|$)"), RE::CaseInsensitiveOption);
+    static const RE quantity(QStringLiteral("数量|库存|件数|工时|num(?!ber)|qty|quantity|sl(_|$)"),
+                             RE::CaseInsensitiveOption);
+    if (name.contains(amount))
+        return NumberKind::Amount;
+    if (name.contains(unitPrice))
+        return NumberKind::UnitPrice;
+    if (name.contains(quantity))
+        return NumberKind::Quantity;
+    return NumberKind::Other;
+}
+
+QString GridFormat::FormatOfKind(NumberKind kind) {
+    switch (kind) {
+    case NumberKind::Amount:
+        return QStringLiteral("#,##0.00");
+    case NumberKind::UnitPrice:
+        return QStringLiteral("0.####");
+    case NumberKind::Quantity:
+        return QStringLiteral("0.###");
+    case NumberKind::Other:
+        break;
+    }
+    return QString();
+}
+
+GridFormat::ValueKind GridFormat::KindOfValues(const QList<QVariant>& values) {
+    bool seen = false, numbers = true, floating = false, dates = true, times = false;
+    for (const QVariant& v : values) {
+        if (v.isNull() || !v.isValid())
+            continue;
+        seen = true;
+        numbers = numbers && IsNumber(v);
+        floating = floating || IsFloating(v);
+        const QDateTime when = dates ? dateOf(v) : QDateTime();
+        dates = dates && when.isValid();
+        times = times || (when.isValid() && when.time() != QTime(0, 0));
+    }
+    if (!seen)
+        return ValueKind::Other;
+    if (numbers)
+        return floating ? ValueKind::Floating : ValueKind::Integer;
+    if (dates)
+        return times ? ValueKind::DateTime : ValueKind::Date;
+    return ValueKind::Other;
+}
+
+QString GridFormat::AutoFormat(ValueKind values, const QString& field, const QString& title) {
+    switch (values) {
+    case ValueKind::Date:
+        return QStringLiteral("yyyy-MM-dd");
+    case ValueKind::Floating: {
+        const NumberKind kind = KindOfName(field);
+        return FormatOfKind(kind != NumberKind::Other ? kind : KindOfName(title));
+    }
+    default:
+        return QString();
+    }
 }
 
 QString GridFormat::TitleLines(const QString& title) {

@@ -23,6 +23,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTableView>
@@ -36,6 +37,14 @@ const QString kLayoutRight = QStringLiteral("表格显示内容设置");
 const int kMaxCopyRows = 100000;
 const int kMaxChartRows = 200;
 const int kDefaultChartRows = 50;
+const QString kExportTypes = QStringLiteral("Excel 文件 (*.xlsx);;CSV 文件 (*.csv);;PDF 文件 (*.pdf)");
+const QString kExportFolders = QStringLiteral("导出目录");
+
+QString g_settingsUser;
+
+QString exportFolderKey() {
+    return g_settingsUser.isEmpty() ? QStringLiteral("默认") : g_settingsUser;
+}
 
 } // namespace
 
@@ -58,8 +67,15 @@ TVnDbGrid::TVnDbGrid(QWidget* parent) : QWidget(parent) {
     h->setHighlightSections(false);
     m_view->installEventFilter(this);
 
-    m_filterRow = new TGridFilterRow(m_view, this, [this](int column, const QString& text) {
-        return m_query->SetFilter(m_query->Column(column).field, text);
+    m_filterRow = new TGridFilterRow(m_view, this, [this](const QStringList& texts) {
+        QList<QPair<QString, QString>> filters;
+        for (int c = 0; c < texts.size(); ++c)
+            filters.append({m_query->Column(c).field, texts[c]});
+        const QStringList refused = m_query->SetFilters(filters);
+        QList<int> columns;
+        for (const QString& field : refused)
+            columns << m_query->ColumnOfField(field);
+        return columns;
     });
     m_filterRow->setVisible(false);
     m_footer = new TGridFooter(m_view, this);
@@ -439,7 +455,7 @@ void TVnDbGrid::CopySelection() {
                 selected = selected || r.contains(m_query->index(row, c));
             any = any || selected;
             cells << (selected ? GridFormat::Display(rows[i].value(m_query->ColumnField(c)),
-                                                     m_query->Column(c).format)
+                                                     m_query->DisplayFormat(c))
                                : QString());
         }
         if (any)
@@ -530,12 +546,11 @@ TGridExportData TVnDbGrid::ExportData() const {
     d.title = m_hint;
     const QHeaderView* h = m_view->horizontalHeader();
     for (int c : visualColumns()) {
-        const TGridColumn col = m_query->Column(c);
         const int field = m_query->ColumnField(c);
         d.titles << m_query->headerData(c, Qt::Horizontal).toString();
         d.fields << field;
         d.numeric << m_query->IsNumericField(field);
-        d.formats << col.format;
+        d.formats << m_query->DisplayFormat(c);
         d.widths << h->sectionSize(c);
         d.sums << (m_footerOn ? m_query->ColumnSum(c) : QVariant());
     }
@@ -556,27 +571,58 @@ bool TVnDbGrid::ExportToFile(const QString& path) {
     return ok;
 }
 
+QString TVnDbGrid::ExportFilePath(const QString& chosen, const QString& nameFilter) {
+    static const QRegularExpression typePattern(QStringLiteral("\\*\\.(\\w+)"));
+    const QString ext = typePattern.match(nameFilter).captured(1).toLower();
+    QString path = chosen;
+    while (path.endsWith(QLatin1Char('.')))
+        path.chop(1);
+    const QString own = QFileInfo(path).suffix();
+    if (ext.isEmpty())
+        return own.isEmpty() ? path + QStringLiteral(".xlsx") : path;
+    return own.compare(ext, Qt::CaseInsensitive) == 0 ? path : path + QLatin1Char('.') + ext;
+}
+
+void TVnDbGrid::SetSettingsUser(const QString& userId) {
+    g_settingsUser = userId;
+}
+
+QString TVnDbGrid::LastExportFolder() {
+    const QString dir = IniInfo::ReadString(IniInfo::OptionListIni(), kExportFolders, exportFolderKey());
+    if (!dir.isEmpty() && QFileInfo(dir).isDir())
+        return dir;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString TVnDbGrid::askExportFile(const QString& suggested, QString* nameFilter) {
+    QFileDialog dlg(this, QStringLiteral("导出"), suggested, kExportTypes);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    if (dlg.exec() != QDialog::Accepted)
+        return QString();
+    *nameFilter = dlg.selectedNameFilter();
+    return dlg.selectedFiles().value(0);
+}
+
 bool TVnDbGrid::Export() {
     if (!m_query->Active()) {
         Msg::warn(QStringLiteral("没有可导出的数据！"));
         return false;
     }
     const QString base = m_hint.isEmpty() ? QStringLiteral("导出") : m_hint;
-    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                  .filePath(base + QStringLiteral(".xlsx"));
-    QString path;
-    if (m_fileChooser)
-        path = m_fileChooser(QStringLiteral("导出"), suggested);
-    else
-        path = QFileDialog::getSaveFileName(
-            this, QStringLiteral("导出"), suggested,
-            QStringLiteral("Excel 文件 (*.xlsx);;CSV 文件 (*.csv);;PDF 文件 (*.pdf)"));
-    if (path.isEmpty())
+    const QString suggested = QDir(LastExportFolder()).filePath(base + QStringLiteral(".xlsx"));
+    QString nameFilter;
+    const QString chosen = m_fileChooser ? m_fileChooser(QStringLiteral("导出"), suggested)
+                                         : askExportFile(suggested, &nameFilter);
+    if (chosen.isEmpty())
         return false;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".xlsx");
+    const QString path = ExportFilePath(chosen, nameFilter);
     if (!ExportToFile(path))
         return false;
+    // Remembering the folder is a convenience: a settings file that cannot
+    // be written does not fail the export.
+    IniInfo::WriteString(IniInfo::OptionListIni(), kExportFolders, exportFolderKey(),
+                         QFileInfo(path).absolutePath());
     Msg::info(QStringLiteral("已导出到：") + QDir::toNativeSeparators(path));
     return true;
 }
@@ -593,14 +639,18 @@ void TVnDbGrid::PrintFromMenu() {
         Msg::warn(QStringLiteral("没有可打印的数据！"));
         return;
     }
+    const TGridExportData data = ExportData();
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(m_hint);
+    // A wide list starts out landscape; the dialog can still change it.
+    printer.setPageOrientation(GridExporter::PreferLandscape(data, &printer) ? QPageLayout::Landscape
+                                                                             : QPageLayout::Portrait);
     QPrintDialog dlg(&printer, this);
     if (dlg.exec() != QDialog::Accepted)
         return;
     QString error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int pages = GridExporter::Render(ExportData(), &printer, &error);
+    const int pages = GridExporter::Render(data, &printer, &error);
     QApplication::restoreOverrideCursor();
     if (pages == 0)
         Msg::warn(QStringLiteral("打印失败：") + error);

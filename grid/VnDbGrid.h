@@ -105,8 +105,17 @@ public:
     QAction* MenuAction(const QString& caption) const;
 
     // Export without a right test: for the module's export action after it
-    // checked its right. Asks for the file.
+    // checked its right. Asks for the file in the folder of the user's last
+    // export; the chosen file type decides the format.
     bool Export();
+    // The file written for a name chosen with a file type such as
+    // "CSV 文件 (*.csv)": the type's extension is added unless the name has
+    // it. Without a type the name's own extension decides (.xlsx when none).
+    static QString ExportFilePath(const QString& chosen, const QString& nameFilter);
+    // The user whose last export folder is remembered (OptionList.ini,
+    // [导出目录]); set at login.
+    static void SetSettingsUser(const QString& userId);
+    static QString LastExportFolder();
     // Writes an .xlsx, .csv or .pdf file (by extension) of the shown
     // columns and all rows in the current order and filter.
     bool ExportToFile(const QString& path);
@@ -137,6 +146,7 @@ private:
     void findFromBar(bool includeCurrent);
     void moveTo(int row, int column);
     QList<int> visualColumns() const;
+    QString askExportFile(const QString& suggested, QString* nameFilter);
 
     TVnGridQuery* m_query = nullptr;
     TVnGridQuery* m_ownQuery = nullptr;

@@ -45,6 +45,7 @@ void TVnGridQuery::clearRows() {
     m_recNo = 0;
     m_fields.clear();
     m_numeric.clear();
+    m_valueKinds.clear();
 }
 
 bool TVnGridQuery::Open(const QString& sql) {
@@ -65,6 +66,7 @@ bool TVnGridQuery::Open(const QString& sql) {
         m_columns.clear();
         m_shown.clear();
         m_shownField.clear();
+        m_shownFormat.clear();
         m_count = 0;
     }
     m_active = ok;
@@ -84,6 +86,7 @@ void TVnGridQuery::Close() {
     m_columns.clear();
     m_shown.clear();
     m_shownField.clear();
+    m_shownFormat.clear();
     endResetModel();
     emit SumsChanged();
 }
@@ -147,11 +150,14 @@ void TVnGridQuery::readFirstBlock(const TVnQuery& first) {
     if (newFields) {
         m_fields = first.FieldNames();
         m_numeric = QList<bool>(m_fields.size(), false);
+        m_valueKinds = QList<GridFormat::ValueKind>(m_fields.size(), GridFormat::ValueKind::Other);
     }
     for (int f = 0; f < m_fields.size(); ++f) {
         bool seen = false, allNumbers = true, typedNull = false;
+        QList<QVariant> values;
         for (int r = 0; r < first.RecordCount(); ++r) {
             const QVariant v = first.Value(r, f);
+            values << v;
             if (v.isNull()) {
                 typedNull = typedNull || GridFormat::IsNumber(v);
                 continue;
@@ -159,10 +165,12 @@ void TVnGridQuery::readFirstBlock(const TVnQuery& first) {
             seen = true;
             allNumbers = allNumbers && GridFormat::IsNumber(v);
         }
-        if (seen)
+        if (seen) {
             m_numeric[f] = allNumbers;
-        else if (newFields)
+            m_valueKinds[f] = GridFormat::KindOfValues(values);
+        } else if (newFields) {
             m_numeric[f] = typedNull;
+        }
     }
     Block b;
     for (int r = 0; r < first.RecordCount(); ++r) {
@@ -176,6 +184,8 @@ void TVnGridQuery::readFirstBlock(const TVnQuery& first) {
     m_blocks.insert(0, b);
     if (newFields)
         buildColumns();
+    else
+        updateFormats();
 }
 
 void TVnGridQuery::buildColumns() {
@@ -207,6 +217,18 @@ void TVnGridQuery::buildColumns() {
             m_shown << i;
             m_shownField << FieldIndex(m_columns[i].field);
         }
+    updateFormats();
+}
+
+void TVnGridQuery::updateFormats() {
+    m_shownFormat.clear();
+    for (int c = 0; c < m_shown.size(); ++c) {
+        const TGridColumn& col = m_columns[m_shown[c]];
+        const int f = m_shownField[c];
+        m_shownFormat << (col.format.isEmpty() && f >= 0 && f < m_valueKinds.size()
+                              ? GridFormat::AutoFormat(m_valueKinds[f], col.field, col.title)
+                              : col.format);
+    }
 }
 
 void TVnGridQuery::applyConditions() {
@@ -339,6 +361,10 @@ TGridColumn TVnGridQuery::Column(int column) const {
     return column >= 0 && column < m_shown.size() ? m_columns[m_shown[column]] : TGridColumn();
 }
 
+QString TVnGridQuery::DisplayFormat(int column) const {
+    return m_shownFormat.value(column);
+}
+
 int TVnGridQuery::ColumnOfField(const QString& name) const {
     const int f = FieldIndex(name);
     return f < 0 ? -1 : int(m_shownField.indexOf(f));
@@ -377,20 +403,29 @@ void TVnGridQuery::ClearSort() {
 }
 
 bool TVnGridQuery::SetFilter(const QString& field, const QString& text) {
-    const int f = FieldIndex(field);
-    if (f < 0)
-        return false;
-    bool valid = true;
-    m_sql.FilterCondition(m_fields[f], text, IsNumericField(f), &valid);
-    const QString key = m_fields[f].toLower();
-    const QString before = m_filters.value(key);
-    if (valid && !text.trimmed().isEmpty())
-        m_filters.insert(key, text.trimmed());
-    else
-        m_filters.remove(key);
-    if (m_filters.value(key) != before)
+    return FieldIndex(field) >= 0 && SetFilters({{field, text}}).isEmpty();
+}
+
+QStringList TVnGridQuery::SetFilters(const QList<QPair<QString, QString>>& fieldTexts) {
+    QStringList refused;
+    const QMap<QString, QString> before = m_filters;
+    for (const auto& [field, text] : fieldTexts) {
+        const int f = FieldIndex(field);
+        if (f < 0)
+            continue;
+        bool valid = true;
+        m_sql.FilterCondition(m_fields[f], text, IsNumericField(f), &valid);
+        const QString key = m_fields[f].toLower();
+        if (valid && !text.trimmed().isEmpty())
+            m_filters.insert(key, text.trimmed());
+        else
+            m_filters.remove(key);
+        if (!valid)
+            refused << field;
+    }
+    if (m_filters != before)
         Refresh();
-    return valid;
+    return refused;
 }
 
 void TVnGridQuery::ClearFilter() {
@@ -453,7 +488,7 @@ QVariant TVnGridQuery::ColumnSum(int column) const {
 }
 
 QString TVnGridQuery::ColumnSumText(int column) const {
-    return GridFormat::Display(ColumnSum(column), Column(column).format);
+    return GridFormat::Display(ColumnSum(column), DisplayFormat(column));
 }
 
 QString TVnGridQuery::SumText(const QString& field) const {
@@ -508,7 +543,7 @@ QVariant TVnGridQuery::data(const QModelIndex& index, int role) const {
     const int f = ColumnField(index.column());
     switch (role) {
     case Qt::DisplayRole:
-        return GridFormat::Display(Value(index.row(), f), Column(index.column()).format);
+        return GridFormat::Display(Value(index.row(), f), DisplayFormat(index.column()));
     case Qt::EditRole:
         return Value(index.row(), f);
     case Qt::TextAlignmentRole:

@@ -72,6 +72,10 @@ public:
     // Shown columns (model columns) and their fields.
     int ColumnField(int column) const;
     TGridColumn Column(int column) const;
+    // The format a column is shown with: the layout's, else one by the
+    // column's values and name (GridFormat::AutoFormat). Values, sums and
+    // exports keep full precision.
+    QString DisplayFormat(int column) const;
     int ColumnOfField(const QString& name) const;
 
     // Sorting and the filter row, done in the database.
@@ -81,6 +85,9 @@ public:
     Qt::SortOrder SortOrder() const { return m_sortOrder; }
     // False when the text is not usable for that column (it is then ignored).
     bool SetFilter(const QString& field, const QString& text);
+    // Sets the filters of several fields at once, reopening once; an empty
+    // text clears that field's filter. Gives the fields whose text was not usable.
+    QStringList SetFilters(const QList<QPair<QString, QString>>& fieldTexts);
     QString Filter(const QString& field) const { return m_filters.value(field.toLower()); }
     void ClearFilter();
 
@@ -127,6 +134,7 @@ private:
     const Block* block(int index) const;
     void readFirstBlock(const TVnQuery& first);
     void buildColumns();
+    void updateFormats();
     void applyConditions();
     void computeSums() const;
     void clearRows();
@@ -143,10 +151,12 @@ private:
     int m_maxBlocks = 40;
     QStringList m_fields;
     QList<bool> m_numeric;
+    QList<GridFormat::ValueKind> m_valueKinds; // per field, from the first block
     TGridLayout m_requested;
     QList<TGridColumn> m_columns; // all columns, layout order
     QList<int> m_shown;           // m_columns index of each model column
     QList<int> m_shownField;      // field index of each model column
+    QStringList m_shownFormat;    // display format of each model column
     QString m_sortField;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QMap<QString, QString> m_filters; // lower-case field -> text

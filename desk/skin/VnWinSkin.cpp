@@ -57,6 +57,8 @@ QSplitter::handle { background: {border}; }
     border-right: 1px solid {border}; }
 #nbMain #nbHeader { background: {header}; color: {headerText}; font-weight: bold; padding: 4px 6px; }
 #nbMain #nbHeader QLabel, #nbMain #nbHeader QToolButton { color: {headerText}; border: none; }
+#nbMain #nbHeader QToolButton { font-size: 11pt; font-weight: bold; padding: 0 5px; }
+#nbMain #nbHeader QToolButton:hover { background: rgba(255, 255, 255, 0.22); border: 1px solid {headerText}; }
 #nbMain #nbItems { background: transparent; border: none; }
 #nbMain #nbItems::item { border-radius: 3px; padding: 2px; }
 #nbMain #nbItems::item:hover { background: {navTop}; border: 1px solid {border}; }

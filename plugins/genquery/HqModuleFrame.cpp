@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -97,6 +98,14 @@ THqModuleFrame::THqModuleFrame(QWidget* parent)
     outer->addWidget(Splitter1);
 
     connect(tvSer, &QTreeWidget::currentItemChanged, this, [this] { tvSerClick(); });
+    // A click on the node already current runs its query again (a refresh);
+    // a click on another node runs it once, through the change of node.
+    tvSer->viewport()->installEventFilter(this);
+    connect(tvSer, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (item && item == FPressedCurrent)
+            tvSerClick();
+        FPressedCurrent = nullptr;
+    });
     connect(Splitter1, &QSplitter::splitterMoved, this, [this] { treeWidthChanged(); });
 }
 
@@ -138,6 +147,7 @@ void THqModuleFrame::MSGModuleFrameCommand(TModuleCommandEvent*) {
 
 void THqModuleFrame::InitSer() {
     const QSignalBlocker block(tvSer);
+    FPressedCurrent = nullptr;
     tvSer->clear();
     const QString role = CurSoft ? CurSoft->FInfo.CurUserRoleId : QString();
     FTreeFile = QueryTree::FindFile(ModuleName(), role);
@@ -173,20 +183,34 @@ void THqModuleFrame::tvSerClick() {
         dbgSer->ClearFilter();
         dbgSer->SetHint(key);
         gbLeft->setTitle(QStringLiteral("  ") + node->text(0));
-        if (!createHelperView(key))
+        if (!createHelperView(key)) {
+            unbindSearchBar();
             return;
+        }
         const QString sql = IniInfo::ReadString(FIniFile, QStringLiteral("TV_SQL"), key);
         // A node without a query only names the grid; its rows stay.
         if (sql.trimmed().isEmpty())
             return;
         LoadFmtFile(key);
         FCurSql = sql;
-        if (!openSettingsSql(sql))
+        if (!openSettingsSql(sql)) {
+            unbindSearchBar();
             return;
+        }
         showSearchBar(key);
     } catch (const std::exception& e) {
+        unbindSearchBar();
         showError(e);
     }
+}
+
+bool THqModuleFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tvSer->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        QTreeWidgetItem* item = tvSer->itemAt(press->position().toPoint());
+        FPressedCurrent = item && item == tvSer->currentItem() ? item : nullptr;
+    }
+    return TModuleFrameBase::eventFilter(watched, event);
 }
 
 void THqModuleFrame::LoadFmtFile(const QString& key) {
@@ -202,13 +226,26 @@ void THqModuleFrame::LoadFmtFile(const QString& key) {
 void THqModuleFrame::showSearchBar(const QString& key) {
     if (IniInfo::ReadString(FIniFile, QStringLiteral("显示查询栏"), key, QStringLiteral("N")) !=
         QLatin1String("Y")) {
-        pnSearch->hide();
+        unbindSearchBar();
+        return;
+    }
+    // Without search fields in Search.ini the bar would be an empty strip.
+    if (TSearchDefinition(key, VnSearchPanel1->IniFileName).FieldNames().isEmpty()) {
+        unbindSearchBar();
         return;
     }
     pnSearch->show();
     VnSearchPanel1->TableName = key;
     VnSearchPanel1->Init();
     VnSearchPanel1->SetOpenStatement([this](const QString& sql) { return openSettingsSql(sql); });
+}
+
+// The bar never searches for a query other than the one shown.
+void THqModuleFrame::unbindSearchBar() {
+    pnSearch->hide();
+    VnSearchPanel1->TableName.clear();
+    VnSearchPanel1->SetOpenStatement(nullptr);
+    VnSearchPanel1->Init();
 }
 
 // "View_Tmp" as a whole word, any letter case.

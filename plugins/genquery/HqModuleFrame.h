@@ -57,6 +57,7 @@ public:
 
 protected:
     void MSGModuleFrameCommand(TModuleCommandEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool createHelperView(const QString& key);
@@ -64,6 +65,7 @@ private:
     QString withHelperView(const QString& sql) const;
     bool openSettingsSql(const QString& sql);
     void showSearchBar(const QString& key);
+    void unbindSearchBar();
     void treeWidthChanged();
 
     QString FPath;
@@ -73,6 +75,8 @@ private:
     QString FCurSql;
     QString FViewName;
     bool FViewCreated = false;
+    // The node a mouse press found already current, until its click.
+    QTreeWidgetItem* FPressedCurrent = nullptr;
 };
 
 } // namespace Std_GenQuery

@@ -108,8 +108,9 @@ THqModuleFrame::~THqModuleFrame() = default;
 
 void THqModuleFrame::buildActions() {
     AcPRN = makeAction(this, "AcPRN", QStringLiteral("打印"), QStringLiteral("打印"), 24);
-    AcExp = makeAction(this, "AcExp", QStringLiteral("导出"), QStringLiteral("导出"), 14);
-    AcReflash = makeAction(this, "AcReflash", QStringLiteral("刷新"), QString(), 74);
+    // Coloured pictures: the grey sheet and arrow looked like disabled buttons.
+    AcExp = makeAction(this, "AcExp", QStringLiteral("导出"), QStringLiteral("导出"), 23);
+    AcReflash = makeAction(this, "AcReflash", QStringLiteral("刷新"), QString(), 55);
     hqAcl = {AcPRN, AcExp, AcReflash};
     connect(AcPRN, &QAction::triggered, this, &THqModuleFrame::AcPRNExecute);
     connect(AcExp, &QAction::triggered, this, &THqModuleFrame::AcExpExecute);

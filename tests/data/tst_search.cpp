@@ -19,9 +19,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <atomic>
 #include <memory>
 
 using IdList = QList<int>;
@@ -153,6 +155,10 @@ private slots:
     void advancedButtonOpensWithoutOnSearch();
     void settingsReorderAndCancel();
     void settingsSaveWritesOrderAndSwitch();
+    void defaultTargetRunsOneQueryReadOnly_data();
+    void defaultTargetRunsOneQueryReadOnly();
+    void stackedSearchSourceIsRefused();
+    void settingsSaveIsOneReplacement();
 
 private:
     TDBAction* useEngine(int engine);
@@ -1001,6 +1007,101 @@ void TestSearch::settingsSaveWritesOrderAndSwitch() {
     panel.FieldSetClick();
     QCOMPARE(IniInfo::ReadSection(IniInfo::SearchIni(), "SrchAlias"), (QStringList{"数量", "名称"}));
     QCOMPARE(IniInfo::ReadString(IniInfo::MainIni(), "默认查询", "SrchAlias"), QString("N"));
+}
+
+void TestSearch::defaultTargetRunsOneQueryReadOnly_data() {
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<bool>("runs");
+    for (SqlDialect::Engine e : TestDatabase::engines()) {
+        const QString n = SqlDialect(e).name() + " ";
+        QTest::newRow(qPrintable(n + "one query"))
+            << int(e) << "select * from SrchItem where Item_Id = 1" << true;
+        QTest::newRow(qPrintable(n + "stacked"))
+            << int(e) << "select * from SrchItem where Item_Id = 1; delete from SrchItem" << false;
+        QTest::newRow(qPrintable(n + "not a query"))
+            << int(e) << "delete from SrchItem where Item_Id = 1" << false;
+        if (e == SqlDialect::PostgreSQL)
+            QTest::newRow(qPrintable(n + "query that writes"))
+                << int(e)
+                << "with gone as (delete from SrchItem where Item_Id = 1 returning *) select * from gone"
+                << false;
+    }
+}
+
+// The panel's own target (SearchResult) runs what Search.ini makes of a
+// search only as one query, read-only, like the module frames do.
+void TestSearch::defaultTargetRunsOneQueryReadOnly() {
+    QFETCH(int, engine);
+    QFETCH(QString, statement);
+    QFETCH(bool, runs);
+    TDBAction* db = useEngine(engine);
+    TVnSearchPanel panel;
+    TVnQuery result;
+    panel.SearchResult = &result;
+    QCOMPARE(panel.ExecuteSearch(statement), runs);
+    QCOMPARE(db->ScalarQuery("select count(*) from SrchItem").AsInteger(), int(kRows.size()));
+    QCOMPARE(m_messages.messages.isEmpty(), runs);
+    if (runs)
+        QCOMPARE(idsOf(result), IdList{1});
+    // The connection is writable again afterwards.
+    db->Exec("update SrchItem set ItemName = ItemName where Item_Id = 1");
+}
+
+void TestSearch::stackedSearchSourceIsRefused() {
+    IniInfo::WriteString(IniInfo::SearchIni(), "数据库定义", "叠加", "SrchItem; delete from SrchItem");
+    IniInfo::WriteString(IniInfo::SearchIni(), "叠加", "名称", "ItemName$string");
+    TVnSearchPanel panel;
+    TVnQuery result;
+    panel.TableName = "叠加";
+    panel.SearchResult = &result;
+    panel.Init();
+    panel.SearchParam->setEditText("O");
+    QSignalSpy searched(&panel, &TVnSearchPanel::OnSearch);
+    panel.SearchButtonClick();
+    QCOMPARE(searched.count(), 0);
+    QVERIFY2(m_messages.lastText().startsWith("查询语句已拒绝执行（只能是一条语句）"),
+             qPrintable(m_messages.lastText()));
+    QCOMPARE(CurDBAction->ScalarQuery("select count(*) from SrchItem").AsInteger(), int(kRows.size()));
+}
+
+// "保存" replaces the section in one write: another program reading the
+// file meanwhile sees the old order or the new one, never a part of it.
+void TestSearch::settingsSaveIsOneReplacement() {
+    const QString ini = IniInfo::SearchIni();
+    const QStringList fields = IniInfo::ReadSection(ini, "SrchItem");
+    QCOMPARE(fields.size(), 5);
+    std::atomic<bool> started{false}, done{false};
+    std::atomic<int> reads{0}, partial{0};
+    std::unique_ptr<QThread> reader(QThread::create([&] {
+        started = true;
+        do {
+            const QStringList seen = IniInfo::ReadSection(ini, "SrchItem");
+            if (seen.size() != fields.size())
+                ++partial;
+            ++reads;
+        } while (!done);
+    }));
+    reader->start();
+    while (!started)
+        QThread::yieldCurrentThread();
+    TfrmVnSearchSet dlg;
+    dlg.sItemTmp = "SrchItem";
+    dlg.show();
+    for (int i = 0; i < 40; ++i) {
+        dlg.lbItem->setCurrentRow(0);
+        dlg.btnBottom->click();
+        dlg.Save();
+    }
+    done = true;
+    reader->wait();
+    QVERIFY(reads > 0);
+    QCOMPARE(int(partial), 0);
+    QStringList expected = fields; // forty moves of the first to the end
+    for (int i = 0; i < 40; ++i)
+        expected.append(expected.takeFirst());
+    QCOMPARE(IniInfo::ReadSection(ini, "SrchItem"), expected);
+    QVERIFY(m_messages.messages.isEmpty());
 }
 
 QTEST_MAIN(TestSearch)

@@ -19,9 +19,11 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTableView>
@@ -158,6 +160,15 @@ private slots:
     void menuExportAndPrintNeedRight_data();
     void menuExportAndPrintNeedRight();
     void chartOfSelectedColumn();
+    void autoFormats_data();
+    void autoFormats();
+    void columnsShownByKind();
+    void filterEnterAppliesWholeRow();
+    void exportFileTypeDecides_data();
+    void exportFileTypeDecides();
+    void exportDialogTypeAndFolder();
+    void printColumnsFitPage_data();
+    void printColumnsFitPage();
     void readsCannotWrite_data() { TestDatabase::addEngineRows(); }
     void readsCannotWrite();
     void operationGridFormat_data() { TestDatabase::addEngineRows(); }
@@ -217,6 +228,22 @@ void TestGrid::displayFormats_data() {
                                     << "张三";
     QTest::newRow("null") << QVariant() << "0.00"
                           << "";
+    QTest::newRow("amount") << QVariant(42.3409090909091) << "#,##0.00"
+                            << "42.34";
+    QTest::newRow("up to four decimals") << QVariant(16.93636363636364) << "0.####"
+                                         << "16.9364";
+    QTest::newRow("optional zeros dropped") << QVariant(2.5) << "0.####"
+                                            << "2.5";
+    QTest::newRow("whole quantity") << QVariant(5.0) << "0.###"
+                                    << "5";
+    QTest::newRow("fixed and optional") << QVariant(3.0) << "0.0#"
+                                        << "3.0";
+    QTest::newRow("date") << QVariant("2026-01-15 00:00:00") << "yyyy-MM-dd"
+                          << "2026-01-15";
+    QTest::newRow("date and time") << QVariant("2026-01-15 13:05:09") << "yyyy-MM-dd HH:mm"
+                                   << "2026-01-15 13:05";
+    QTest::newRow("text under a date format") << QVariant("张三") << "yyyy-MM-dd"
+                                              << "张三";
 }
 
 void TestGrid::displayFormats() {
@@ -726,6 +753,321 @@ void TestGrid::chartOfSelectedColumn() {
     QCOMPARE(set->count(), 5);
     QCOMPARE(set->at(3), 20.0);
     view->window()->close();
+}
+
+void TestGrid::autoFormats_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("format");
+    const QString amount = "#,##0.00", price = "0.####", quantity = "0.###";
+    const QVariantList fraction{1.5, QVariant(), 2.0};
+    QTest::newRow("amount caption") << "销售金额"
+                                    << "" << fraction << amount;
+    QTest::newRow("amount pinyin") << "YsJe"
+                                   << "" << fraction << amount;
+    QTest::newRow("total price") << "TYsPrice"
+                                 << "" << fraction << amount;
+    QTest::newRow("total buying price") << "TIn_Price"
+                                        << "" << fraction << amount;
+    QTest::newRow("wages") << "Jbgz"
+                           << "" << fraction << amount;
+    QTest::newRow("money") << "Money"
+                           << "" << fraction << amount;
+    QTest::newRow("unit price caption") << "平均单价"
+                                        << "" << fraction << price;
+    QTest::newRow("buying price caption") << "最近进价"
+                                          << "" << fraction << price;
+    QTest::newRow("unit price field") << "Sa_Price"
+                                      << "" << fraction << price;
+    QTest::newRow("unit cost field") << "KcInPrice"
+                                     << "" << fraction << price;
+    QTest::newRow("quantity caption") << "库存数量"
+                                      << "" << fraction << quantity;
+    QTest::newRow("stock limit caption") << "最高库存"
+                                         << "" << fraction << quantity;
+    QTest::newRow("quantity field") << "KcNum"
+                                    << "" << fraction << quantity;
+    QTest::newRow("qty") << "Qty"
+                         << "" << fraction << quantity;
+    QTest::newRow("sl") << "GoodsSl"
+                        << "" << fraction << quantity;
+    QTest::newRow("title tells") << "f1"
+                                 << "金额|应收金额" << fraction << amount;
+    QTest::newRow("field before title") << "SaNum"
+                                        << "金额" << fraction << quantity;
+    QTest::newRow("whole numbers as they are") << "数量"
+                                               << "" << QVariantList{qlonglong(5), 7} << "";
+    QTest::newRow("other fraction") << "DisCount"
+                                    << "" << fraction << "";
+    QTest::newRow("numbering is no quantity") << "NumberLength"
+                                              << "" << fraction << "";
+    QTest::newRow("dates") << "单据日期"
+                           << "" << QVariantList{"2026-01-15 00:00:00", QVariant(), "2026-02-01"}
+                           << "yyyy-MM-dd";
+    QTest::newRow("dates with times")
+        << "审核时间"
+        << "" << QVariantList{"2026-01-15 00:00:00", "2026-01-15 13:05:00"} << "";
+    QTest::newRow("text") << "客户名称"
+                          << "" << QVariantList{"张三", "2026-01-15"} << "";
+    QTest::newRow("nothing seen") << "销售金额"
+                                  << "" << QVariantList{QVariant()} << "";
+}
+
+void TestGrid::autoFormats() {
+    QFETCH(QString, field);
+    QFETCH(QString, title);
+    QFETCH(QVariantList, values);
+    QFETCH(QString, format);
+    QCOMPARE(GridFormat::AutoFormat(GridFormat::KindOfValues(values), field, title), format);
+}
+
+// The grid shows amounts, prices, quantities and dates by their kind; the
+// values, the sums and the export keep every digit; a layout format wins.
+void TestGrid::columnsShownByKind() {
+    TestHome home;
+    TestDatabase t(SqlDialect::SQLite);
+    t.db().Exec("create table GridSa(Sa_Id integer, Sa_Date text, SaNum real, Sa_Price real, YsJe real)");
+    t.db().Exec(
+        "insert into GridSa values(1, '2026-01-15 00:00:00', 2.5, 16.93636363636364, 42.3409090909091)");
+    t.db().Exec("insert into GridSa values(2, '2026-01-16 00:00:00', 1, 3.1, 3.1)");
+    RecordingMessageService messages;
+    TVnDbGrid grid;
+    QVERIFY(grid.OpenSql("select Sa_Id, Sa_Date, SaNum, Sa_Price, YsJe from GridSa order by Sa_Id"));
+    TVnGridQuery* q = grid.Query();
+    const auto shown = [q](int row, const QString& field) {
+        return q->index(row, q->ColumnOfField(field)).data().toString();
+    };
+    QCOMPARE(shown(0, "Sa_Date"), QString("2026-01-15"));
+    QCOMPARE(shown(0, "SaNum"), QString("2.5"));
+    QCOMPARE(shown(1, "SaNum"), QString("1"));
+    QCOMPARE(shown(0, "Sa_Price"), QString("16.9364"));
+    QCOMPARE(shown(0, "YsJe"), QString("42.34"));
+    QCOMPARE(shown(1, "YsJe"), QString("3.10"));
+    QCOMPARE(shown(0, "Sa_Id"), QString("1"));
+    QCOMPARE(q->Value(0, q->FieldIndex("YsJe")).toDouble(), 42.3409090909091);
+    const int amount = q->ColumnOfField("YsJe");
+    QCOMPARE(q->ColumnSumText(amount), QString("45.44"));
+    QVERIFY(qAbs(q->ColumnSum(amount).toDouble() - 45.4409090909091) < 1e-9);
+
+    const QString file = home.file("sa.csv");
+    QVERIFY(grid.ExportToFile(file));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll().mid(3)).split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(parseCsvLine(lines.value(1)),
+             QStringList({"1", "2026-01-15 00:00:00", "2.5", "16.9363636363636", "42.3409090909091"}));
+
+    TGridLayout layout = grid.CurrentLayout();
+    layout.columns[amount].format = "0.0";
+    grid.ApplyLayout(layout);
+    QCOMPARE(shown(0, "YsJe"), QString("42.3"));
+    QVERIFY(messages.messages.isEmpty());
+}
+
+// Enter in any filter box applies what the whole row shows: a box cleared
+// (or typed into) without its own Enter counts too.
+void TestGrid::filterEnterAppliesWholeRow() {
+    TestHome home;
+    TestDatabase t(SqlDialect::SQLite);
+    createItems(t.db());
+    RecordingMessageService messages;
+    TVnDbGrid grid;
+    QVERIFY(grid.OpenSql(kItems + " order by Item_Id"));
+    grid.resize(700, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.SetFilterRowVisible(true);
+    QPointer<QLineEdit> name = grid.FilterEdit("ItemName");
+    QPointer<QLineEdit> qty = grid.FilterEdit("Qty");
+    QVERIFY(name && qty);
+    TVnGridQuery* q = grid.Query();
+    const auto ids = [q] {
+        QList<int> got;
+        for (q->First(); !q->Eof(); q->Next())
+            got << q->FieldByName("Item_Id").AsInteger();
+        return got;
+    };
+    const auto clearBox = [](QLineEdit* e) {
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(e, Qt::Key_Backspace);
+    };
+
+    name->setFocus();
+    QTest::keyClicks(name, "o");
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(ids(), QList<int>({3}));
+
+    clearBox(name);
+    qty->setFocus();
+    QTest::keyClick(qty, Qt::Key_Return);
+    QVERIFY(name && qty);
+    QCOMPARE(name->text(), QString());
+    QVERIFY(q->Filter("ItemName").isEmpty());
+    QCOMPARE(ids(), QList<int>({1, 2, 3, 4, 5}));
+
+    name->setFocus();
+    QTest::keyClicks(name, "n");
+    qty->setFocus();
+    QTest::keyClicks(qty, ">5");
+    QTest::keyClick(qty, Qt::Key_Return);
+    QCOMPARE(ids(), QList<int>({3})); // O'Brien: an "n" and more than 5
+
+    // A refused text stays, in red, while the other box still applies.
+    clearBox(qty);
+    QTest::keyClicks(qty, "x1");
+    QTest::keyClick(qty, Qt::Key_Return);
+    QCOMPARE(qty->text(), QString("x1"));
+    QVERIFY(qty->styleSheet().contains("red"));
+    QVERIFY(!name->styleSheet().contains("red"));
+    QCOMPARE(ids(), QList<int>({3, 5}));
+    QVERIFY(messages.messages.isEmpty());
+}
+
+void TestGrid::exportFileTypeDecides_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("written");
+    const QString csv = "CSV 文件 (*.csv)", pdf = "PDF 文件 (*.pdf)";
+    QTest::newRow("csv added") << "/d/物品" << csv << "/d/物品.csv";
+    QTest::newRow("csv kept") << "/d/物品.csv" << csv << "/d/物品.csv";
+    QTest::newRow("letter case") << "/d/物品.CSV" << csv << "/d/物品.CSV";
+    QTest::newRow("pdf added") << "/d/物品" << pdf << "/d/物品.pdf";
+    QTest::newRow("type wins over another extension") << "/d/物品.xlsx" << csv << "/d/物品.xlsx.csv";
+    QTest::newRow("dot in the name") << "/d/报表.2026" << csv << "/d/报表.2026.csv";
+    QTest::newRow("trailing dot") << "/d/物品." << csv << "/d/物品.csv";
+    QTest::newRow("no type, no extension") << "/d/物品"
+                                           << ""
+                                           << "/d/物品.xlsx";
+    QTest::newRow("no type, own extension") << "/d/物品.pdf"
+                                            << ""
+                                            << "/d/物品.pdf";
+}
+
+void TestGrid::exportFileTypeDecides() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, type);
+    QFETCH(QString, written);
+    QCOMPARE(TVnDbGrid::ExportFilePath(chosen, type), written);
+}
+
+// The save dialog as a user fills it: the CSV type and a bare name write a
+// CSV file; the next export starts in that folder, for that user only.
+void TestGrid::exportDialogTypeAndFolder() {
+    TestHome home;
+    TestDatabase t(SqlDialect::SQLite);
+    createItems(t.db());
+    RecordingMessageService messages;
+    TVnDbGrid grid;
+    grid.SetHint("物品");
+    QVERIFY(grid.OpenSql(kItems + " order by Item_Id"));
+    const QString folder = home.file("导出");
+    QVERIFY(QDir().mkpath(folder));
+    TVnDbGrid::SetSettingsUser("7");
+    QVERIFY(TVnDbGrid::LastExportFolder() != folder);
+
+    ModalWatcher watcher;
+    watcher.expect([&](QDialog* d) {
+        auto* dlg = qobject_cast<QFileDialog*>(d);
+        QVERIFY(dlg);
+        dlg->setDirectory(folder);
+        dlg->selectNameFilter("CSV 文件 (*.csv)");
+        auto* name = dlg->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(name);
+        name->setText("清单");
+        d->accept(); // as the dialog's save button does
+    });
+    QVERIFY(grid.Export());
+    QVERIFY(watcher.shown);
+    const QString file = folder + "/清单.csv";
+    QVERIFY(QFileInfo::exists(file));
+    QVERIFY(!QFileInfo::exists(folder + "/清单") && !QFileInfo::exists(folder + "/清单.xlsx"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().startsWith("\xEF\xBB\xBFItem_Id,"));
+    QVERIFY(messages.contains("已导出到：" + QDir::toNativeSeparators(file)));
+
+    QCOMPARE(TVnDbGrid::LastExportFolder(), folder);
+    QString startedIn;
+    watcher.expect([&](QDialog* d) {
+        startedIn = qobject_cast<QFileDialog*>(d)->directory().absolutePath();
+        d->reject();
+    });
+    QVERIFY(!grid.Export());
+    QCOMPARE(startedIn, folder);
+    TVnDbGrid::SetSettingsUser("8");
+    QVERIFY(TVnDbGrid::LastExportFolder() != folder);
+    TVnDbGrid::SetSettingsUser(QString());
+}
+
+void TestGrid::printColumnsFitPage_data() {
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<bool>("wrapped");
+    QTest::newRow("short list") << 3 << false << false;
+    QTest::newRow("sales list") << 12 << true << false;
+    QTest::newRow("very wide") << 40 << true << true;
+}
+
+// Printed columns fit the page width and show their whole texts: a smaller
+// font, landscape, and for very wide lists wrapped cells, never "…".
+void TestGrid::printColumnsFitPage() {
+    QFETCH(int, columns);
+    QFETCH(bool, landscape);
+    QFETCH(bool, wrapped);
+    const QStringList titles{"单据编号",       "单据日期", "客户名称", "仓库",       "经办人", "数量",
+                             "金额\n应收金额", "备注",     "状态",     "联系人电话", "地址",   "收款状态"};
+    const QStringList texts{
+        "XS202601120001", "2026-01-12",    "鲜味餐饮管理有限公司",   "门市仓",
+        "王小明",         "1,250.5",       "12,345,678.90",          "节前补货，周五前送到",
+        "已审核",         "0755-88886666", "深圳市南山区科技园北区", "未收款"};
+    TGridExportData data;
+    data.title = "销售单列表";
+    for (int c = 0; c < columns; ++c) {
+        data.titles << titles[c % titles.size()];
+        data.fields << c;
+        data.numeric << false;
+        data.formats << QString();
+        data.widths << 40; // the grid's own widths do not matter on paper
+    }
+    data.rowCount = 30;
+    data.readRows = [&](int first, int count) {
+        QList<QVariantList> rows;
+        for (int r = first; r < first + count; ++r) {
+            QVariantList row;
+            for (int c = 0; c < columns; ++c)
+                row << texts[c % texts.size()];
+            rows << row;
+        }
+        return rows;
+    };
+    TestHome home;
+    QPdfWriter writer(home.file("print.pdf"));
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setResolution(300);
+    QCOMPARE(GridExporter::PreferLandscape(data, &writer), landscape);
+    writer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const int width = writer.pageLayout().paintRectPixels(300).width() - 100;
+
+    const QList<QStringList> sample = GridExporter::SampleCells(data);
+    const TPageColumns fit = GridExporter::FitColumns(data, sample, &writer, width);
+    QCOMPARE(fit.widths.size(), columns);
+    int total = 0;
+    for (int w : fit.widths)
+        total += w;
+    QVERIFY2(total <= width, qPrintable(QString("%1 > %2").arg(total).arg(width)));
+    QVERIFY(total > width * 0.95); // the page width is used
+    QCOMPARE(fit.wrapped, wrapped);
+    QVERIFY(fit.pointSize >= 6.5);
+    if (!wrapped) {
+        QFont font("Noto Sans CJK SC");
+        font.setPointSizeF(fit.pointSize);
+        const QFontMetricsF fm(font, &writer);
+        for (int c = 0; c < columns; ++c)
+            QVERIFY2(fm.horizontalAdvance(sample[0][c]) < fit.widths[c], qPrintable(sample[0][c]));
+    }
+    QVERIFY(GridExporter::Render(data, &writer) >= 1);
 }
 
 // Statements from settings files run read-only, also the reads after opening.

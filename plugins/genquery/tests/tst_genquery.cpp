@@ -138,6 +138,8 @@ private slots:
     void helperViewPerFrame_data() { TestDatabase::addEngineRows(); }
     void helperViewPerFrame();
     void totalsFilterAndTreeWidth();
+    void clickOnCurrentNodeRunsAgain();
+    void searchBarFollowsTheShownQuery();
     void packageLoadsFromPluginFolder();
 };
 
@@ -391,6 +393,79 @@ void TestGenQuery::totalsFilterAndTreeWidth() {
     THqModuleFrame* plain = nullptr;
     auto other = env.page(&plain);
     QVERIFY(!plain->dbgSer->FilterRowVisible());
+}
+
+// A click on the node already shown runs its query again; a click on
+// another node runs that one once.
+void TestGenQuery::clickOnCurrentNodeRunsAgain() {
+    Env env(SqlDialect::SQLite, false);
+    env.db().Exec("create table GqT(n integer)");
+    env.db().Exec("insert into GqT values(1)");
+    env.writeQueries("甲\n乙\n",
+                     "[TV_SQL]\n甲=select count(*) as c from GqT\n乙=select * from NoSuchTable\n");
+    THqModuleFrame* frame = nullptr;
+    auto page = env.page(&frame);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    const auto click = [frame](const QString& key) {
+        QTreeWidgetItem* node = nodeOfKey(frame, key);
+        QVERIFY(node);
+        QTest::mouseClick(frame->tvSer->viewport(), Qt::LeftButton, {},
+                          frame->tvSer->visualItemRect(node).center());
+    };
+
+    click("甲");
+    QCOMPARE(frame->CurrentKey(), QString("甲"));
+    QCOMPARE(cell(frame, 0, "c").toInt(), 1);
+    env.db().Exec("insert into GqT values(2)");
+    click("甲");
+    QCOMPARE(cell(frame, 0, "c").toInt(), 2);
+    QVERIFY(env.messages.messages.isEmpty());
+
+    click("乙"); // a failing query tells it once per click
+    QCOMPARE(env.messages.messages.size(), 1);
+    QCOMPARE(env.messages.lastCaption(), QString("SQL语句错误"));
+    click("乙");
+    QCOMPARE(env.messages.messages.size(), 2);
+}
+
+// The search bar belongs to the query shown: hidden and unbound when the
+// query failed, hidden when Search.ini defines no search fields for it.
+void TestGenQuery::searchBarFollowsTheShownQuery() {
+    Env env(SqlDialect::SQLite, false);
+    env.db().Exec("create table GqT(n integer, name varchar(20))");
+    env.db().Exec("insert into GqT values(1, '甲一')");
+    env.db().Exec("insert into GqT values(2, '甲二')");
+    env.writeQueries("甲\n乙\n丙\n", "[TV_SQL]\n甲=select n, name from GqT\n乙=select 2 as n\n"
+                                     "丙=select * from NoSuchTable\n"
+                                     "[显示查询栏]\n甲=Y\n乙=Y\n丙=Y\n");
+    env.home.writeFile("Config/Search.ini", "[数据库定义]\n甲=GqT\n丙=NoSuchTable\n"
+                                            "[甲]\n名称=name$string\n[丙]\n名称=name$string\n");
+    THqModuleFrame* frame = nullptr;
+    auto page = env.page(&frame);
+    TVnSearchPanel* search = frame->VnSearchPanel1;
+
+    QVERIFY(select(frame, "甲"));
+    QVERIFY(frame->pnSearch->isVisibleTo(frame));
+    QCOMPARE(search->TableName, QString("甲"));
+    QCOMPARE(search->CBFieldName->count(), 1);
+
+    QVERIFY(select(frame, "乙")); // search wanted, but no fields defined
+    QVERIFY(env.messages.messages.isEmpty());
+    QVERIFY(!frame->pnSearch->isVisibleTo(frame));
+
+    QVERIFY(select(frame, "甲"));
+    QVERIFY(frame->pnSearch->isVisibleTo(frame));
+    QVERIFY(select(frame, "丙")); // the query fails to open
+    QCOMPARE(env.messages.lastCaption(), QString("SQL语句错误"));
+    QVERIFY(!frame->pnSearch->isVisibleTo(frame));
+    QVERIFY(search->TableName.isEmpty());
+    QCOMPARE(search->CBFieldName->count(), 0);
+    // A search started anyway never opens 甲's search into the grid.
+    search->SearchParam->setEditText("甲");
+    env.messages.clear();
+    QVERIFY(!search->ExecuteSearch("select n, name from GqT"));
+    QVERIFY(!frame->dbgSer->Query()->Active());
 }
 
 void TestGenQuery::packageLoadsFromPluginFolder() {
