@@ -44,7 +44,8 @@ QString SqlDialect::forUpdate() const {
 }
 
 QString SqlDialect::equalsIgnoreCase(const QString& expr, const QString& sqlValue) const {
-    return "lower(" + expr + ")=lower(" + sqlValue + ")";
+    // Both sides as text: PostgreSQL has no lower() of a number or a date.
+    return "lower(" + castText(expr) + ")=lower(" + castText(sqlValue) + ")";
 }
 
 QString SqlDialect::likeIgnoreCase(const QString& expr, const QString& sqlPattern) const {
