@@ -208,18 +208,26 @@ bool TDBAction::Open(const DbConnectionInfo& info, QString* error) {
     }
     if (!db.open()) {
         if (error)
-            *error = db.lastError().text();
+            *error = TDbError::FromDriver(db.lastError().text()).message();
         return false;
     }
-    QSqlQuery q(db);
-    if (info.engine == SqlDialect::SQLite) {
+    if (!startSession(error)) {
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+// A new session: its settings, what the session handlers keep in it
+// (temporary views), then read-only mode when it is on.
+bool TDBAction::startSession(QString* error) {
+    QSqlQuery q(Database());
+    if (m_info.engine == SqlDialect::SQLite) {
         // The first statement that reads the file: a file that is not a
         // database fails here, not in the middle of the user's work.
         if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) {
             if (error)
                 *error = TDbError::FromDriver(q.lastError().text()).message();
-            q.clear();
-            db.close();
             return false;
         }
         q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
@@ -227,14 +235,30 @@ bool TDBAction::Open(const DbConnectionInfo& info, QString* error) {
     } else {
         q.exec(QStringLiteral("set client_min_messages to warning"));
     }
+    ++m_generation;
+    const auto handlers = m_sessionHandlers;
+    for (const auto& handler : handlers) {
+        try {
+            handler.second();
+        } catch (const std::exception&) {
+            // What it re-creates fails again where it is used, with a message there.
+        }
+    }
     if (m_readOnly > 0 && !q.exec(m_dialect.readOnlySql(true))) {
         if (error)
             *error = q.lastError().text();
-        db.close();
         return false;
     }
-    ++m_generation;
     return true;
+}
+
+int TDBAction::AddSessionHandler(std::function<void()> handler) {
+    m_sessionHandlers.append({++m_handlerSeq, std::move(handler)});
+    return m_handlerSeq;
+}
+
+void TDBAction::RemoveSessionHandler(int id) {
+    m_sessionHandlers.removeIf([id](const auto& h) { return h.first == id; });
 }
 
 void TDBAction::Close() {
@@ -296,12 +320,9 @@ bool TDBAction::reconnect() {
     db.close();
     if (!db.open())
         return false;
-    ++m_generation; // temporary views and session settings are gone
-    // A new session starts writable: read-only mode must hold for the retry too.
-    QString error;
-    if (m_readOnly > 0)
-        prepared(m_dialect.readOnlySql(true), {}, &error);
-    return error.isEmpty();
+    // Temporary views and session settings are gone; read-only mode must
+    // hold for the retry too.
+    return startSession(nullptr);
 }
 
 std::shared_ptr<QSqlQuery> TDBAction::prepared(const QString& sql, const QVariantList& params,

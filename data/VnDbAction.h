@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -40,6 +41,11 @@ public:
     // Grows each time a session starts (open or reconnect): temporary views
     // and session settings made under an older number are gone.
     int ConnectionGeneration() const { return m_generation; }
+    // Called at the start of every session (open, reconnect) to re-create
+    // what a part keeps in the session, such as a temporary view; runs before
+    // a failed read is retried. The id removes it again.
+    int AddSessionHandler(std::function<void()> handler);
+    void RemoveSessionHandler(int id);
     const DbConnectionInfo& ConnectionInfo() const { return m_info; }
     const SqlDialect& Dialect() const { return m_dialect; }
     // "DBMS Name": "SQLite" or "PostgreSQL".
@@ -120,6 +126,7 @@ public:
 
 private:
     bool ensureOpen();
+    bool startSession(QString* error);
     bool connectionBroken();
     bool reconnectIfBroken();
     bool reconnect();
@@ -142,6 +149,8 @@ private:
     int m_savepointSeq = 0;
     int m_readOnly = 0;
     int m_generation = 0;
+    int m_handlerSeq = 0;
+    QList<QPair<int, std::function<void()>>> m_sessionHandlers;
     QSqlError::ErrorType m_lastErrorType = QSqlError::NoError;
     static constexpr int kStatementCacheSize = 256;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;

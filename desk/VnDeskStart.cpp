@@ -36,9 +36,10 @@ bool ApplyArguments(const QStringList& args) {
     return true;
 }
 
-bool ConnectDatabase() {
+// False with the reason in *error where one is known.
+bool ConnectDatabase(QString* error) {
     try {
-        return CurDBAction->TestConnect();
+        return CurDBAction->TestConnect(error);
     } catch (const std::exception& e) {
         qCWarning(lcDesk) << "连接失败:" << e.what();
         return false;
@@ -79,8 +80,10 @@ int RunVnDesk(QApplication& app) {
         }
     } release;
 
-    if (!ConnectDatabase() || !CreateSession(nullptr)) {
-        Msg::warn("连接错误！");
+    QString connectError;
+    if (!ConnectDatabase(&connectError) || !CreateSession(nullptr)) {
+        Msg::warn(connectError.isEmpty() ? QStringLiteral("连接错误！")
+                                         : QStringLiteral("连接错误！\n\n") + connectError);
         return 1;
     }
     std::unique_ptr<TfrmMain> window;
@@ -88,9 +91,12 @@ int RunVnDesk(QApplication& app) {
         if (!TfrmLogin::Execute(nullptr))
             return 0;
         window = std::make_unique<TfrmMain>(DeskSession::SkinId());
-    } catch (const std::exception& e) {
+    } catch (const TDbError& e) {
         // A database error during the login's downloads or while the main
         // window loads: shown, and the program ends without a half-built window.
+        ShowDbError(e);
+        return 1;
+    } catch (const std::exception& e) {
         Msg::error(QString::fromUtf8(e.what()));
         return 1;
     }

@@ -9,6 +9,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TVnDbGrid;
 class TVnSearchPanel;
+class TDBAction;
 
 namespace Std_GenQuery {
 
@@ -60,6 +61,7 @@ protected:
 
 private:
     bool createHelperView(const QString& key);
+    void restoreHelperView();
     void dropHelperView();
     QString withHelperView(const QString& sql) const;
     bool openSettingsSql(const QString& sql);
@@ -72,7 +74,10 @@ private:
     QString FCurKey;
     QString FCurSql;
     QString FViewName;
+    QString FViewBody;
     bool FViewCreated = false;
+    TDBAction* FViewDb = nullptr;
+    int FViewHandler = 0;
 };
 
 } // namespace Std_GenQuery
