@@ -559,7 +559,9 @@ QString TDBAction::GetTbId(const QString& table, const QString& idColumn) {
 }
 
 bool TDBAction::IsPlainIdentifier(const QString& name) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    // Anchored as a whole: "$" alone would accept a trailing line break.
+    static const QRegularExpression plain(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*")));
     return plain.match(name).hasMatch();
 }
 

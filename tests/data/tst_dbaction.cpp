@@ -433,13 +433,13 @@ void TestDbAction::statementLogRecordsEveryWrite_data() {
         << "update APP_User set TureName=? where User_Id=?" << QVariantList{"张三", 1}
         << "update APP_User set TureName=’张三’ where User_Id=1";
     QTest::newRow("positional user insert")
-        << "insert into APP_User values(?,?,?,?)" << QVariantList{2, "li", "李四", "e10adc3949ba59abbe56e057f20f883e"}
-        << QString();
+        << "insert into APP_User values(?,?,?,?)"
+        << QVariantList{2, "li", "李四", "e10adc3949ba59abbe56e057f20f883e"} << QString();
     QTest::newRow("user insert with columns")
         << "INSERT INTO app_user (User_Id, UserName, UserPassword) VALUES (3, 'wang', 'digest')"
         << QVariantList{} << QString();
     QTest::newRow("user insert from a select")
-        << "insert into APP_User select 4, UserName, UserPassword from APP_User where User_Id=1"
+        << "insert into APP_User select 4, UserName, TureName, UserPassword from APP_User where User_Id=1"
         << QVariantList{} << QString();
     QTest::newRow("password update") << "update APP_User set UserPassword=? where User_Id=?"
                                      << QVariantList{"digest", 1} << QString();
