@@ -44,7 +44,8 @@ QString SqlDialect::forUpdate() const {
 }
 
 QString SqlDialect::equalsIgnoreCase(const QString& expr, const QString& sqlValue) const {
-    return "lower(" + expr + ")=lower(" + sqlValue + ")";
+    // The column as text: PostgreSQL has no lower() of a number or a date.
+    return "lower(" + castText(expr) + ")=lower(" + sqlValue + ")";
 }
 
 QString SqlDialect::likeIgnoreCase(const QString& expr, const QString& sqlPattern) const {

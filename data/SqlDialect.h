@@ -26,7 +26,8 @@ public:
     // Appended to a SELECT that must lock the rows it reads (empty on SQLite,
     // whose write transaction already excludes other writers).
     QString forUpdate() const;
-    // Equality / LIKE that ignores letter case, the same way on both engines.
+    // Equality / LIKE that ignores letter case, the same way on both engines;
+    // a column of any type is compared as text.
     QString equalsIgnoreCase(const QString& expr, const QString& sqlValue) const;
     QString likeIgnoreCase(const QString& expr, const QString& sqlPattern) const;
     // Statements that (re)create a temporary view for this connection.

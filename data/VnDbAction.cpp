@@ -3,12 +3,14 @@
 #include "MessageService.h"
 #include "SqlValue.h"
 #include <QAtomicInt>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 TDBAction* CurDBAction = nullptr;
 
@@ -18,9 +20,142 @@ QAtomicInt g_connectionSeq;
 
 const QString kConnectFailed = QStringLiteral("数据库连接失败，请检查网络设置！");
 
-// Statements that carry a password are never copied into the statement log.
-bool carriesPassword(const QString& sql) {
-    return sql.contains(QLatin1String("password"), Qt::CaseInsensitive);
+// Length of the quoted text, comment or dollar-quoted string starting at
+// `i` (0 when none starts there, -1 when it never ends).
+int skippedLength(const QString& sql, int i) {
+    const QChar c = sql.at(i);
+    const QChar next = i + 1 < sql.size() ? sql.at(i + 1) : QChar();
+    if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+        const QChar close = c == u'[' ? QChar(u']') : c;
+        for (int j = i + 1; j < sql.size(); ++j) {
+            if (sql.at(j) != close)
+                continue;
+            if (close != u']' && j + 1 < sql.size() && sql.at(j + 1) == close) {
+                ++j; // a doubled quote stands for itself
+                continue;
+            }
+            return j + 1 - i;
+        }
+        return -1;
+    }
+    if (c == u'-' && next == u'-') {
+        const int end = sql.indexOf(u'\n', i);
+        return end < 0 ? int(sql.size()) - i : end - i;
+    }
+    if (c == u'/' && next == u'*') {
+        const int end = sql.indexOf(QLatin1String("*/"), i + 2);
+        return end < 0 ? -1 : end + 2 - i;
+    }
+    if (c == u'$') {
+        static const QRegularExpression tag(QStringLiteral("\\$([A-Za-z_][A-Za-z0-9_]*)?\\$"));
+        const QRegularExpressionMatch m =
+            tag.match(sql, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!m.hasMatch())
+            return 0;
+        const int end = sql.indexOf(m.captured(0), i + m.capturedLength(0));
+        return end < 0 ? -1 : end + m.capturedLength(0) - i;
+    }
+    return 0;
+}
+
+// Statements that may write a password are never copied into the statement
+// log: any statement naming a password, and any insert into APP_User, whose
+// values may be given by position.
+bool mayWritePassword(const QString& sql) {
+    if (sql.contains(QLatin1String("password"), Qt::CaseInsensitive))
+        return true;
+    static const QRegularExpression userTable(QStringLiteral("app_user\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression writesRows(QStringLiteral("\\b(insert|replace|merge|copy)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    return sql.contains(userTable) && sql.contains(writesRows);
+}
+
+// A bound value as the quoting helper writes it into statement text.
+QString sqlLiteral(const QVariant& value) {
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("null");
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return SqlValue::Integer(value.toLongLong());
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return SqlValue::Number(value.toDouble());
+    case QMetaType::QDate:
+        return SqlValue::Date(value.toDate());
+    case QMetaType::QDateTime:
+        return SqlValue::DateTime(value.toDateTime());
+    case QMetaType::QByteArray:
+        return SqlValue::Quoted(QStringLiteral("<二进制数据 %1 字节>").arg(value.toByteArray().size()));
+    default:
+        return SqlValue::Quoted(value.toString());
+    }
+}
+
+// The statement with each "?" placeholder replaced by its bound value.
+QString withBoundValues(const QString& sql, const QVariantList& params) {
+    if (params.isEmpty())
+        return sql;
+    QString out;
+    int next = 0;
+    for (int i = 0; i < sql.size();) {
+        const int skip = skippedLength(sql, i);
+        if (skip != 0) {
+            const int length = skip < 0 ? int(sql.size()) - i : skip;
+            out += sql.mid(i, length);
+            i += length;
+            continue;
+        }
+        if (sql.at(i) == u'?' && next < params.size())
+            out += sqlLiteral(params.at(next++));
+        else
+            out += sql.at(i);
+        ++i;
+    }
+    return out;
+}
+
+// The statement log is on while the option file says so; the file is parsed
+// again only when it changed, since every write statement asks.
+bool statementLogOn() {
+    thread_local QString path;
+    thread_local QDateTime modified;
+    thread_local qint64 size = -1;
+    thread_local bool on = false;
+    const QString file = IniInfo::OptionListIni();
+    const QFileInfo info(file);
+    const QDateTime nowModified = info.exists() ? info.lastModified() : QDateTime();
+    const qint64 nowSize = info.exists() ? info.size() : -1;
+    if (file != path || nowModified != modified || nowSize != size) {
+        path = file;
+        modified = nowModified;
+        size = nowSize;
+        on = IniInfo::ReadString(file, QStringLiteral("其他设置"), QStringLiteral("SQL_LOG"), "N") == "Y";
+    }
+    return on;
+}
+
+// A SQLite file the program must not open: missing or empty, where SQLite
+// would silently start a new database. Empty when the file is fine.
+QString sqliteFileProblem(const QString& file) {
+    const QFileInfo info(file);
+    const QString restore =
+        QStringLiteral("请从备份恢复数据库文件，或用“vnadmin init”重新创建数据库后再启动程序。");
+    if (!info.exists())
+        return QStringLiteral("数据库文件“%1”不存在。").arg(QDir::toNativeSeparators(file)) + restore;
+    if (info.size() == 0)
+        return QStringLiteral("数据库文件“%1”是空文件（0 字节），其中没有任何数据。")
+                   .arg(QDir::toNativeSeparators(file)) +
+               restore;
+    return QString();
 }
 
 } // namespace
@@ -37,13 +172,20 @@ QSqlDatabase TDBAction::Database() const {
     return QSqlDatabase::database(m_connectionName, false);
 }
 
-bool TDBAction::TestConnect() {
+bool TDBAction::TestConnect(QString* error) {
     DbConnectionInfo info;
     if (!DbConnectionInfo::loadFromConfig(&info))
         return false;
-    if (info.engine == SqlDialect::SQLite && !QFileInfo::exists(info.sqliteFile()))
-        return false; // never create an empty database by accident
-    return Open(info);
+    if (info.engine == SqlDialect::SQLite) {
+        // Never start an empty database by accident.
+        const QString problem = sqliteFileProblem(info.sqliteFile());
+        if (!problem.isEmpty()) {
+            if (error)
+                *error = problem;
+            return false;
+        }
+    }
+    return Open(info, error);
 }
 
 bool TDBAction::Open(const DbConnectionInfo& info, QString* error) {
@@ -66,24 +208,57 @@ bool TDBAction::Open(const DbConnectionInfo& info, QString* error) {
     }
     if (!db.open()) {
         if (error)
-            *error = db.lastError().text();
+            *error = TDbError::FromDriver(db.lastError().text()).message();
         return false;
     }
-    QSqlQuery q(db);
-    if (info.engine == SqlDialect::SQLite) {
-        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    if (!startSession(error)) {
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+// A new session: its settings, what the session handlers keep in it
+// (temporary views), then read-only mode when it is on.
+bool TDBAction::startSession(QString* error) {
+    QSqlQuery q(Database());
+    if (m_info.engine == SqlDialect::SQLite) {
+        // The first statement that reads the file: a file that is not a
+        // database fails here, not in the middle of the user's work.
+        if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) {
+            if (error)
+                *error = TDbError::FromDriver(q.lastError().text()).message();
+            return false;
+        }
         q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
         q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     } else {
         q.exec(QStringLiteral("set client_min_messages to warning"));
     }
+    ++m_generation;
+    const auto handlers = m_sessionHandlers;
+    for (const auto& handler : handlers) {
+        try {
+            handler.second();
+        } catch (const std::exception&) {
+            // What it re-creates fails again where it is used, with a message there.
+        }
+    }
     if (m_readOnly > 0 && !q.exec(m_dialect.readOnlySql(true))) {
         if (error)
             *error = q.lastError().text();
-        db.close();
         return false;
     }
     return true;
+}
+
+int TDBAction::AddSessionHandler(std::function<void()> handler) {
+    m_sessionHandlers.append({++m_handlerSeq, std::move(handler)});
+    return m_handlerSeq;
+}
+
+void TDBAction::RemoveSessionHandler(int id) {
+    m_sessionHandlers.removeIf([id](const auto& h) { return h.first == id; });
 }
 
 void TDBAction::Close() {
@@ -120,19 +295,34 @@ bool TDBAction::ensureOpen() {
     return false;
 }
 
-bool TDBAction::reconnect() {
+// After a failed statement: broken when the connection says so, is closed,
+// or no longer answers a trivial query. A statement error is not a break.
+bool TDBAction::connectionBroken() {
+    if (m_lastErrorType == QSqlError::ConnectionError || !IsOpen())
+        return true;
+    QSqlQuery probe(Database());
+    return !probe.exec(QStringLiteral("select 1"));
+}
+
+bool TDBAction::reconnectIfBroken() {
     if (InTransaction())
         return false; // a reconnect would silently drop the open transaction
+    if (!connectionBroken())
+        return false; // the session, its temporary views and settings stay
+    return reconnect();
+}
+
+bool TDBAction::reconnect() {
+    if (m_info.engine == SqlDialect::SQLite && !sqliteFileProblem(m_info.sqliteFile()).isEmpty())
+        return false; // reopening would create an empty database
     QSqlDatabase db = Database();
     m_statements.clear();
     db.close();
     if (!db.open())
         return false;
-    // A new session starts writable: read-only mode must hold for the retry too.
-    QString error;
-    if (m_readOnly > 0)
-        prepared(m_dialect.readOnlySql(true), {}, &error);
-    return error.isEmpty();
+    // Temporary views and session settings are gone; read-only mode must
+    // hold for the retry too.
+    return startSession(nullptr);
 }
 
 std::shared_ptr<QSqlQuery> TDBAction::prepared(const QString& sql, const QVariantList& params,
@@ -141,7 +331,7 @@ std::shared_ptr<QSqlQuery> TDBAction::prepared(const QString& sql, const QVarian
         auto q = std::make_shared<QSqlQuery>(Database());
         q->setForwardOnly(true);
         if (!q->exec(sql))
-            *error = q->lastError().text();
+            noteError(q->lastError(), error);
         return q;
     }
     // Statements with parameters repeat (ledger rows, ids, logs): each is
@@ -151,7 +341,7 @@ std::shared_ptr<QSqlQuery> TDBAction::prepared(const QString& sql, const QVarian
         auto q = std::make_shared<QSqlQuery>(Database());
         q->setForwardOnly(true);
         if (!q->prepare(sql)) {
-            *error = q->lastError().text();
+            noteError(q->lastError(), error);
             return q;
         }
         if (m_statements.size() >= kStatementCacheSize)
@@ -162,22 +352,59 @@ std::shared_ptr<QSqlQuery> TDBAction::prepared(const QString& sql, const QVarian
     for (int i = 0; i < params.size(); ++i)
         q->bindValue(i, params[i]);
     if (!q->exec()) {
-        *error = q->lastError().text();
+        noteError(q->lastError(), error);
         m_statements.erase(it); // prepared again next time, e.g. after a schema change
     }
     return q;
+}
+
+void TDBAction::noteError(const QSqlError& sqlError, QString* error) {
+    m_lastErrorType = sqlError.type();
+    *error = sqlError.text();
+}
+
+TDbError TDBAction::driverError(const QString& error, const QString& sql) const {
+    TDbError e = TDbError::FromDriver(error, sql);
+    // In read-only mode a write is refused as "readonly" by design, not by
+    // the file's permissions.
+    if (e.failure() == DbFailure::ReadOnly && m_readOnly > 0)
+        return TDbError(error, sql);
+    return e;
 }
 
 void TDBAction::runStatement(const QString& sql, const QVariantList& params, TVnQuery* out, int* affected) {
     QString error;
     const std::shared_ptr<QSqlQuery> q = prepared(sql, params, &error);
     if (!error.isEmpty())
-        throw TDbError(error, sql);
-    if (out && q->isSelect())
+        throw driverError(error, sql);
+    const bool rows = q->isSelect();
+    if (out && rows)
         out->Load(*q);
     if (affected)
         *affected = q->numRowsAffected();
     q->finish(); // a kept statement must not hold its result (and SQLite's read lock)
+    if (!rows)
+        writeStatementLog(sql, params);
+}
+
+void TDBAction::runControl(const QString& sql) {
+    QString error;
+    prepared(sql, {}, &error)->finish();
+    if (!error.isEmpty())
+        throw driverError(error, sql);
+}
+
+void TDBAction::readWithRetry(const QString& sql, const QVariantList& params, TVnQuery* out) {
+    try {
+        runStatement(sql, params, out, nullptr);
+        return;
+    } catch (const TDbError&) {
+        if (out)
+            out->Clear();
+        if (!reconnectIfBroken())
+            throw;
+    }
+    runStatement(sql, params, out, nullptr);
 }
 
 int TDBAction::ExecuteSQL(const QString& sql) {
@@ -186,7 +413,6 @@ int TDBAction::ExecuteSQL(const QString& sql) {
         throw TDbError(kConnectFailed, statement);
     int affected = 0;
     runStatement(statement, {}, nullptr, &affected);
-    writeStatementLog(statement);
     return affected;
 }
 
@@ -199,29 +425,30 @@ int TDBAction::ExecuteSQL(const QString& sql, bool useTransaction) {
         const int n = ExecuteSQL(statement);
         tx.commit();
         return n;
-    } catch (const TDbError&) {
-        Msg::warn(QStringLiteral("对不起,数据保存失败!\\n") + statement, QStringLiteral("提示"));
+    } catch (const TDbError& e) {
+        if (e.failure() == DbFailure::Other)
+            Msg::warn(QStringLiteral("对不起,数据保存失败!\\n") + statement, QStringLiteral("提示"));
+        else
+            Msg::errorDetail(QStringLiteral("对不起,数据保存失败!\n") + e.advice(),
+                             e.detail() + "\n\n" + statement, QStringLiteral("提示"));
         return -1;
     }
 }
 
-void TDBAction::writeStatementLog(const QString& sql) {
-    if (IniInfo::ReadString(IniInfo::OptionListIni(), QStringLiteral("其他设置"), QStringLiteral("SQL_LOG"),
-                            "N") != "Y")
+void TDBAction::writeStatementLog(const QString& sql, const QVariantList& params) {
+    if (!statementLogOn() || mayWritePassword(sql))
         return;
-    if (carriesPassword(sql))
-        return;
-    QString logged = sql;
+    QString logged = withBoundValues(sql, params);
     logged.replace('\'', QChar(0x2019));
     const QString insert = "insert into " + Prefix() + "APP_SqlLog(LogTime,LogSql)values(?,?)";
-    const QVariantList params{QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                              logged};
+    const QVariantList entry{QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                             logged};
     if (InTransaction()) {
-        tryUnderSavepoint(insert, params);
+        tryUnderSavepoint(insert, entry);
         return;
     }
     QString error;
-    prepared(insert, params, &error)->finish(); // a failed log entry never fails the statement
+    prepared(insert, entry, &error)->finish(); // a failed log entry never fails the statement
 }
 
 bool TDBAction::tryUnderSavepoint(const QString& sql, const QVariantList& params) {
@@ -245,18 +472,14 @@ bool TDBAction::SelectTable(const QString& sql, TVnQuery* query) {
     if (!query)
         return false;
     try {
-        runStatement(statement, {}, query, nullptr);
+        readWithRetry(statement, {}, query);
         return true;
-    } catch (const TDbError&) {
-    }
-    try {
-        if (!reconnect())
-            throw TDbError(QString(), statement);
-        runStatement(statement, {}, query, nullptr);
-        return true;
-    } catch (const TDbError&) {
+    } catch (const TDbError& e) {
         query->Clear();
-        Msg::error(statement, QStringLiteral("SQL语句错误"));
+        if (e.failure() == DbFailure::Other)
+            Msg::error(statement, QStringLiteral("SQL语句错误"));
+        else
+            ShowDbError(e);
         return false;
     }
 }
@@ -267,14 +490,11 @@ void TDBAction::GetSerData(const QString& sql) {
     if (!ensureOpen())
         return;
     try {
-        runStatement(statement, {}, &m_adoQrTool, nullptr);
-        return;
+        readWithRetry(statement, {}, &m_adoQrTool);
     } catch (const TDbError&) {
         m_adoQrTool.Clear();
-        if (!reconnect())
-            throw;
+        throw;
     }
-    runStatement(statement, {}, &m_adoQrTool, nullptr);
 }
 
 int TDBAction::Exec(const QString& sql, const QVariantList& params) {
@@ -291,13 +511,7 @@ void TDBAction::Query(const QString& sql, const QVariantList& params, TVnQuery& 
     out.Clear();
     if (!IsOpen())
         throw TDbError(kConnectFailed, statement);
-    try {
-        runStatement(statement, params, &out, nullptr);
-    } catch (const TDbError&) {
-        if (!reconnect())
-            throw;
-        runStatement(statement, params, &out, nullptr);
-    }
+    readWithRetry(statement, params, &out);
 }
 
 int TDBAction::ExecuteTyped(const QString& sql, TVnQuery& out) {
@@ -307,8 +521,6 @@ int TDBAction::ExecuteTyped(const QString& sql, TVnQuery& out) {
         throw TDbError(kConnectFailed, statement);
     int affected = 0;
     runStatement(statement, {}, &out, &affected);
-    if (!out.Active())
-        writeStatementLog(statement);
     return affected;
 }
 
@@ -333,7 +545,9 @@ QString TDBAction::GetTbId(const QString& table, const QString& idColumn) {
     } else {
         id = ScalarQuery("select max(" + f + ") as MaxId from " + ApplyPrefix(t)).AsLargeInt() + 1;
         const QString insert = "insert into " + sysId + "(IDTable,IdName,IDValue)values(?,?,?)";
-        if (!tryUnderSavepoint(insert, {t, f, id})) {
+        if (tryUnderSavepoint(insert, {t, f, id})) {
+            writeStatementLog(insert, {t, f, id});
+        } else {
             // Another workstation created the counter first: draw from it.
             Exec("update " + sysId + " set IDValue=IDValue+1 where IDTable=? and IdName=?", key);
             id = ScalarQuery("select IDValue from " + sysId + " where IDTable=? and IdName=?", key)
@@ -344,17 +558,35 @@ QString TDBAction::GetTbId(const QString& table, const QString& idColumn) {
     return QString::number(id);
 }
 
+bool TDBAction::IsPlainIdentifier(const QString& name) {
+    // Anchored as a whole: "$" alone would accept a trailing line break.
+    static const QRegularExpression plain(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*")));
+    return plain.match(name).hasMatch();
+}
+
 void TDBAction::CheckAllIdData() {
-    TVnQuery counters;
-    Query("select * from " + Prefix() + "APP_SysId", {}, counters);
+    const QString sysId = Prefix() + "APP_SysId";
     TDbTransaction tx(this);
+    // The counters are locked before any max() is read, so an id drawn
+    // meanwhile can never be followed by a counter set back below it.
+    TVnQuery counters;
+    Query("select IDTable, IdName from " + sysId + m_dialect.forUpdate(), {}, counters);
     for (counters.First(); !counters.Eof(); counters.Next()) {
-        const QString table = counters.FieldByName("IDTable").AsString();
-        const QString column = counters.FieldByName("IdName").AsString();
-        // IDTable is used as stored: it already holds any prefix.
+        const QString table = counters.Field(0).AsString();
+        const QString column = counters.Field(1).AsString();
+        // IDTable is used as stored: it already holds any prefix, which may
+        // name a schema ("schema.table").
+        const QStringList tableParts = table.split(u'.');
+        const bool tableOk =
+            tableParts.size() <= 2 && std::all_of(tableParts.begin(), tableParts.end(),
+                                                  [](const QString& p) { return IsPlainIdentifier(p); });
+        if (!tableOk || !IsPlainIdentifier(column))
+            throw TDbError(QStringLiteral("编号表 %1 中有一行的表名或字段名不合规（“%2”，“%3”），"
+                                          "编号没有重新计算。请在数据管理中改正或删除这一行后再试。")
+                               .arg(sysId, table, column));
         const qint64 max = ScalarQuery("select max(" + column + ") as MaxId from " + table).AsLargeInt();
-        Exec("update " + Prefix() + "APP_SysId set IDValue=? where IDTable=? and IdName=?",
-             {max + 1, table, column});
+        Exec("update " + sysId + " set IDValue=? where IDTable=? and IdName=?", {max + 1, table, column});
     }
     tx.commit();
 }
@@ -369,7 +601,9 @@ bool TDBAction::CheckSameValue(const QString& table, const QString& field, const
 }
 
 bool TDBAction::CheckTbHaveData(const QString& table, const QString& field, const QString& value) {
-    GetSerData("select * from " + table + " where " + field + "=" + SqlValue::Quoted(value));
+    // Duplicate tests ignore letter case, as CheckSameValue does.
+    GetSerData("select * from " + table + " where " +
+               m_dialect.equalsIgnoreCase(field, SqlValue::Quoted(value)));
     return !m_adoQrTool.IsEmpty();
 }
 
@@ -379,7 +613,8 @@ QString TDBAction::GetFileValue(const QString& table, const QString& field, cons
         sql += " " + condition;
     GetSerData(sql);
     m_adoQrTool.First();
-    return m_adoQrTool.FieldByName(field).AsString();
+    // The first column: an expression or alias is named differently by each engine.
+    return m_adoQrTool.Field(0).AsString();
 }
 
 QStringList TDBAction::GetDbFileValueToItems(const QString& table, const QString& field,
@@ -489,7 +724,7 @@ void TDBAction::BeginTransaction() {
         throw TDbError(kConnectFailed);
     const QString sql =
         m_depth == 0 ? m_dialect.beginSql() : QStringLiteral("savepoint vn_level_%1").arg(m_depth);
-    runStatement(sql, {}, nullptr, nullptr);
+    runControl(sql);
     ++m_depth;
 }
 
@@ -498,7 +733,7 @@ void TDBAction::CommitTransaction() {
         return;
     const QString sql = m_depth == 1 ? QStringLiteral("commit")
                                      : QStringLiteral("release savepoint vn_level_%1").arg(m_depth - 1);
-    runStatement(sql, {}, nullptr, nullptr);
+    runControl(sql);
     --m_depth;
 }
 
@@ -515,48 +750,6 @@ void TDBAction::RollbackTransaction() {
     }
     --m_depth;
 }
-
-namespace {
-
-// Length of the quoted text, comment or dollar-quoted string starting at
-// `i` (0 when none starts there, -1 when it never ends).
-int skippedLength(const QString& sql, int i) {
-    const QChar c = sql.at(i);
-    const QChar next = i + 1 < sql.size() ? sql.at(i + 1) : QChar();
-    if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
-        const QChar close = c == u'[' ? QChar(u']') : c;
-        for (int j = i + 1; j < sql.size(); ++j) {
-            if (sql.at(j) != close)
-                continue;
-            if (close != u']' && j + 1 < sql.size() && sql.at(j + 1) == close) {
-                ++j; // a doubled quote stands for itself
-                continue;
-            }
-            return j + 1 - i;
-        }
-        return -1;
-    }
-    if (c == u'-' && next == u'-') {
-        const int end = sql.indexOf(u'\n', i);
-        return end < 0 ? int(sql.size()) - i : end - i;
-    }
-    if (c == u'/' && next == u'*') {
-        const int end = sql.indexOf(QLatin1String("*/"), i + 2);
-        return end < 0 ? -1 : end + 2 - i;
-    }
-    if (c == u'$') {
-        static const QRegularExpression tag(QStringLiteral("\\$([A-Za-z_][A-Za-z0-9_]*)?\\$"));
-        const QRegularExpressionMatch m =
-            tag.match(sql, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
-        if (!m.hasMatch())
-            return 0;
-        const int end = sql.indexOf(m.captured(0), i + m.capturedLength(0));
-        return end < 0 ? -1 : end + m.capturedLength(0) - i;
-    }
-    return 0;
-}
-
-} // namespace
 
 bool TDBAction::IsSingleSelect(const QString& sql, QString* reason) {
     const auto refuse = [reason](const QString& why) {
@@ -602,7 +795,7 @@ void TDBAction::BeginReadOnly() {
     if (m_readOnly == 0) {
         if (!IsOpen())
             throw TDbError(kConnectFailed);
-        runStatement(m_dialect.readOnlySql(true), {}, nullptr, nullptr);
+        runControl(m_dialect.readOnlySql(true));
     }
     ++m_readOnly;
 }

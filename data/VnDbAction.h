@@ -7,9 +7,11 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -29,11 +31,21 @@ public:
     TDBAction(const TDBAction&) = delete;
     TDBAction& operator=(const TDBAction&) = delete;
 
-    // Opens the connection stored in Config.ini ("VNCONSET"); false on any failure.
-    bool TestConnect();
+    // Opens the connection stored in Config.ini ("VNCONSET"); false on any
+    // failure, with a Chinese reason in *error where one is known. A missing
+    // or empty SQLite file is refused, never started as a new database.
+    bool TestConnect(QString* error = nullptr);
     bool Open(const DbConnectionInfo& info, QString* error = nullptr);
     void Close();
     bool IsOpen() const;
+    // Grows each time a session starts (open or reconnect): temporary views
+    // and session settings made under an older number are gone.
+    int ConnectionGeneration() const { return m_generation; }
+    // Called at the start of every session (open, reconnect) to re-create
+    // what a part keeps in the session, such as a temporary view; runs before
+    // a failed read is retried. The id removes it again.
+    int AddSessionHandler(std::function<void()> handler);
+    void RemoveSessionHandler(int id);
     const DbConnectionInfo& ConnectionInfo() const { return m_info; }
     const SqlDialect& Dialect() const { return m_dialect; }
     // "DBMS Name": "SQLite" or "PostgreSQL".
@@ -54,7 +66,8 @@ public:
     // Opens the caller's query; false (with a message) on failure.
     bool SelectTable(const QString& sql, TVnQuery* query);
     // Opens the shared result set AdoQrTool; it is cleared on any failure and a
-    // failed statement throws TDbError after one reconnect-and-retry.
+    // failed statement throws TDbError. Reads are retried once after a
+    // reconnect only when the connection itself broke (outside a transaction).
     void GetSerData(const QString& sql);
 
     // Bound-parameter forms used by services; they throw TDbError.
@@ -67,7 +80,11 @@ public:
     int ExecuteTyped(const QString& sql, TVnQuery& out);
 
     QString GetTbId(const QString& table, const QString& idColumn);
+    // Sets every counter to its table's max()+1, with the counters locked;
+    // throws TDbError (nothing changed) when a row names no plain table/column.
     void CheckAllIdData();
+    // Letters, digits and "_", not starting with a digit.
+    static bool IsPlainIdentifier(const QString& name);
     bool CheckSameValue(const QString& table, const QString& field, const QString& value);
     bool CheckTbHaveData(const QString& table, const QString& field, const QString& value);
     QString GetFileValue(const QString& table, const QString& field, const QString& condition);
@@ -109,10 +126,19 @@ public:
 
 private:
     bool ensureOpen();
+    bool startSession(QString* error);
+    bool connectionBroken();
+    bool reconnectIfBroken();
     bool reconnect();
     std::shared_ptr<QSqlQuery> prepared(const QString& sql, const QVariantList& params, QString* error);
+    void noteError(const QSqlError& sqlError, QString* error);
+    TDbError driverError(const QString& error, const QString& sql) const;
+    // Runs a statement; one that returns no rows goes to the statement log.
     void runStatement(const QString& sql, const QVariantList& params, TVnQuery* out, int* affected);
-    void writeStatementLog(const QString& sql);
+    // Transaction and mode statements: never logged.
+    void runControl(const QString& sql);
+    void readWithRetry(const QString& sql, const QVariantList& params, TVnQuery* out);
+    void writeStatementLog(const QString& sql, const QVariantList& params);
     bool tryUnderSavepoint(const QString& sql, const QVariantList& params);
 
     QString m_connectionName;
@@ -122,6 +148,10 @@ private:
     int m_depth = 0;
     int m_savepointSeq = 0;
     int m_readOnly = 0;
+    int m_generation = 0;
+    int m_handlerSeq = 0;
+    QList<QPair<int, std::function<void()>>> m_sessionHandlers;
+    QSqlError::ErrorType m_lastErrorType = QSqlError::NoError;
     static constexpr int kStatementCacheSize = 256;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
 };

@@ -41,17 +41,21 @@ bool ApplyArguments(const QStringList& args) {
 }
 
 // What the user reads when there is no connection: the reason when the
-// setting itself is missing or cannot be opened, with how to set it again.
-QString ConnectionFailureText() {
+// setting itself is missing or cannot be opened, with how to set it again;
+// otherwise what the connection attempt found.
+QString ConnectionFailureText(const QString& connectError) {
     DbConnectionInfo info;
     QString problem;
     DbConnectionInfo::loadFromConfig(&info, &problem);
-    return QStringLiteral("连接错误！") + problem;
+    if (!problem.isEmpty() || connectError.isEmpty())
+        return QStringLiteral("连接错误！") + problem;
+    return QStringLiteral("连接错误！\n\n") + connectError;
 }
 
-bool ConnectDatabase() {
+// False with the reason in *error where one is known.
+bool ConnectDatabase(QString* error) {
     try {
-        return CurDBAction->TestConnect();
+        return CurDBAction->TestConnect(error);
     } catch (const std::exception& e) {
         qCWarning(lcDesk) << "连接失败:" << e.what();
         return false;
@@ -106,8 +110,9 @@ int RunVnDesk(QApplication& app) {
         }
     } release;
 
-    if (!ConnectDatabase() || !CreateSession(nullptr)) {
-        Msg::warn(ConnectionFailureText());
+    QString connectError;
+    if (!ConnectDatabase(&connectError) || !CreateSession(nullptr)) {
+        Msg::warn(ConnectionFailureText(connectError));
         return 1;
     }
     std::unique_ptr<TfrmMain> window;
@@ -116,9 +121,12 @@ int RunVnDesk(QApplication& app) {
             return 0;
         DeskSession::SetApprover(DeskSession::UserName());
         window = std::make_unique<TfrmMain>(DeskSession::SkinId());
-    } catch (const std::exception& e) {
+    } catch (const TDbError& e) {
         // A database error during the login's downloads or while the main
         // window loads: shown, and the program ends without a half-built window.
+        ShowDbError(e);
+        return 1;
+    } catch (const std::exception& e) {
         Msg::error(QString::fromUtf8(e.what()));
         return 1;
     }

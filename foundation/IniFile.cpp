@@ -4,20 +4,51 @@
 
 namespace {
 
-// Legacy files were written in the Chinese ANSI code page; anything that is
-// not valid UTF-8 is read as GB18030.
-QString decode(const QByteArray& raw) {
-    QByteArray bytes = raw;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
+// One line of a settings file. Legacy files were written in the Chinese
+// ANSI code page (GB18030), newer ones in UTF-8, and an edited file may mix
+// both, so each line is decoded on its own: UTF-8 when valid; a line that is
+// mostly valid UTF-8 with a stray byte stays UTF-8 (the stray byte becomes
+// U+FFFD) rather than turning all its Chinese text into other characters;
+// anything else is GB18030.
+QString decodeLine(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
+    const QString text = utf8(bytes);
     if (!utf8.hasError())
+        return text;
+    int valid = 0;
+    int invalid = 0;
+    for (const QChar c : text) {
+        if (c == QChar::ReplacementCharacter)
+            ++invalid;
+        else if (c.unicode() >= 0x80)
+            ++valid;
+    }
+    if (valid >= invalid)
         return text;
     QStringDecoder gb("GB18030");
     if (gb.isValid())
         return gb(bytes);
-    return QString::fromLatin1(bytes);
+    return text;
+}
+
+// Lines end with "\n", "\r\n" or a lone "\r".
+QStringList decodeLines(const QByteArray& raw) {
+    QByteArray bytes = raw;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes.at(i) != '\n' && bytes.at(i) != '\r')
+            continue;
+        lines.append(decodeLine(bytes.mid(start, i - start)));
+        if (bytes.at(i) == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < bytes.size())
+        lines.append(decodeLine(bytes.mid(start)));
+    return lines;
 }
 
 QString stripQuotes(const QString& v) {
@@ -41,12 +72,7 @@ IniFile IniFile::load(const QString& path) {
 
 IniFile IniFile::parse(const QByteArray& bytes) {
     IniFile ini;
-    QString text = decode(bytes);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace('\r', '\n');
-    ini.m_lines = text.split('\n');
-    if (!ini.m_lines.isEmpty() && ini.m_lines.last().isEmpty())
-        ini.m_lines.removeLast();
+    ini.m_lines = decodeLines(bytes);
     ini.reindex();
     return ini;
 }

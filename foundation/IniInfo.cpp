@@ -1,35 +1,60 @@
 #include "IniInfo.h"
 #include "IniFile.h"
+#include "MessageService.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QSet>
 #include <functional>
 
 namespace {
 
 QString g_home;
 
+// Settings files whose failed write was already told to the user: a run of
+// writes to a locked file says so once, until a write succeeds again.
+QSet<QString> g_reportedFailures;
+
+void reportWriteFailure(const QString& path, const QString& why) {
+    if (g_reportedFailures.contains(path))
+        return;
+    g_reportedFailures.insert(path);
+    Msg::warn(QStringLiteral("设置没有保存：%1\n文件：%2").arg(why, QDir::toNativeSeparators(path)),
+              QStringLiteral("提示"));
+}
+
 // Applies one change to a settings file under a lock, written atomically,
-// so two programs writing one file never leave it half written.
+// so two programs writing one file never leave it half written. A write
+// that cannot be made is told to the user and returns false.
 bool modify(const QString& path, const std::function<bool(IniFile&)>& change) {
     const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
+    if (!QDir().mkpath(info.absolutePath())) {
+        reportWriteFailure(path, QStringLiteral("无法创建设置文件所在的文件夹，请检查文件夹权限。"));
         return false;
+    }
     QLockFile lock(path + ".lock");
-    lock.setStaleLockTime(10000);
-    if (!lock.tryLock(10000))
+    // A write takes milliseconds; a lock older than this was left by a
+    // program that stopped on another computer.
+    lock.setStaleLockTime(30000);
+    if (!lock.tryLock(5000)) {
+        reportWriteFailure(path, lock.error() == QLockFile::LockFailedError
+                                     ? QStringLiteral("设置文件正被另一个程序写入，请稍后再试。")
+                                     : QStringLiteral("无法锁定设置文件，请检查文件夹的写入权限。"));
         return false;
+    }
     IniFile ini = IniFile::load(path);
     if (!change(ini))
         return true;
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly) || out.write(ini.toUtf8()) < 0 || !out.commit()) {
+        reportWriteFailure(path, QStringLiteral("设置文件无法写入，请检查文件权限和磁盘空间。"));
         return false;
-    out.write(ini.toUtf8());
-    return out.commit();
+    }
+    g_reportedFailures.remove(path);
+    return true;
 }
 
 QString withSlash(QString dir) {

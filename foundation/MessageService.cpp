@@ -23,6 +23,11 @@ QPointer<QWidget> g_parent;
 
 } // namespace
 
+void MessageService::showDetailed(const QString& text, const QString& detail, const QString& caption,
+                                  MsgIcon icon) {
+    show(detail.isEmpty() ? text : text + "\n\n" + detail, caption, icon);
+}
+
 MessageService& MessageService::current() {
     return g_current ? *g_current : g_fallback;
 }
@@ -48,6 +53,9 @@ void warn(const QString& text, const QString& caption) {
 }
 void error(const QString& text, const QString& caption) {
     MessageService::current().show(text, caption, MsgIcon::Error);
+}
+void errorDetail(const QString& text, const QString& detail, const QString& caption) {
+    MessageService::current().showDetailed(text, detail, caption, MsgIcon::Error);
 }
 void plain(const QString& text, const QString& caption) {
     MessageService::current().show(text, caption, MsgIcon::None);

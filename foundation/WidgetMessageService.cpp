@@ -24,6 +24,15 @@ void WidgetMessageService::show(const QString& text, const QString& caption, Msg
     box.exec();
 }
 
+// The details sit behind the box's "详细信息" button.
+void WidgetMessageService::showDetailed(const QString& text, const QString& detail, const QString& caption,
+                                        MsgIcon icon) {
+    QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok, parentWindow());
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    box.setDetailedText(detail);
+    box.exec();
+}
+
 bool WidgetMessageService::ask(const QString& text, const QString& caption) {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parentWindow());
     box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));

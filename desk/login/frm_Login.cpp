@@ -194,7 +194,7 @@ bool TfrmLogin::downloadAndLog() {
                                      QStringLiteral("登录电脑:") + SysInfo::GetNowComputerName());
         return true;
     } catch (const TDbError& e) {
-        Msg::error(e.sql().isEmpty() ? e.message() : e.message() + "\n" + e.sql(), QStringLiteral("错误"));
+        ShowDbError(e); // the statement only among the details
     }
     return false;
 }
@@ -206,7 +206,7 @@ void TfrmLogin::abtnLoginClick() {
         if (!CurSoft->CheckLogin(edUser->currentText(), edMm->text()))
             return;
     } catch (const TDbError& e) {
-        Msg::error(e.message(), QStringLiteral("错误"));
+        ShowDbError(e);
         return;
     }
     lbTips->show();

@@ -110,6 +110,8 @@ THqModuleFrame::THqModuleFrame(QWidget* parent)
 }
 
 THqModuleFrame::~THqModuleFrame() {
+    if (FViewDb && FViewDb == CurDBAction)
+        FViewDb->RemoveSessionHandler(FViewHandler);
     dropHelperView();
 }
 
@@ -268,10 +270,20 @@ bool THqModuleFrame::createHelperView(const QString& key) {
     QString body = withHelperView(select);
     if (body.endsWith(u';'))
         body.chop(1);
-    for (const QString& statement : CurDBAction->Dialect().createTempView(FViewName, body))
-        CurDBAction->ExecuteSQL(statement);
+    FViewBody = body;
+    restoreHelperView();
     FViewCreated = true;
+    // A new session (a reconnect) has lost the view: it is made again there.
+    if (!FViewDb) {
+        FViewDb = CurDBAction;
+        FViewHandler = FViewDb->AddSessionHandler([this] { restoreHelperView(); });
+    }
     return true;
+}
+
+void THqModuleFrame::restoreHelperView() {
+    for (const QString& statement : CurDBAction->Dialect().createTempView(FViewName, FViewBody))
+        CurDBAction->ExecuteSQL(statement);
 }
 
 void THqModuleFrame::dropHelperView() {

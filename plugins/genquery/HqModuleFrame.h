@@ -9,6 +9,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TVnDbGrid;
 class TVnSearchPanel;
+class TDBAction;
 
 namespace Std_GenQuery {
 
@@ -61,6 +62,7 @@ protected:
 
 private:
     bool createHelperView(const QString& key);
+    void restoreHelperView();
     void dropHelperView();
     QString withHelperView(const QString& sql) const;
     bool openSettingsSql(const QString& sql);
@@ -74,9 +76,12 @@ private:
     QString FCurKey;
     QString FCurSql;
     QString FViewName;
+    QString FViewBody;
     bool FViewCreated = false;
     // The node a mouse press found already current, until its click.
     QTreeWidgetItem* FPressedCurrent = nullptr;
+    TDBAction* FViewDb = nullptr;
+    int FViewHandler = 0;
 };
 
 } // namespace Std_GenQuery

@@ -1,5 +1,7 @@
 // Draws ids from one counter in a home's database and prints them, so a
-// test can run two of these at once.
+// test can run two of these at once. Mode "insert" also inserts each row in
+// the id's transaction, as callers do; mode "reseed" re-seeds the counters
+// n times instead.
 #include "IniInfo.h"
 #include "VnDbAction.h"
 #include <QCoreApplication>
@@ -15,9 +17,20 @@ int main(int argc, char** argv) {
         return 3;
     QTextStream out(stdout);
     const int n = QString::fromLocal8Bit(argv[2]).toInt();
+    const QString mode = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     try {
-        for (int i = 0; i < n; ++i)
-            out << db.GetTbId("Jb_Client", "Client_Id") << '\n';
+        for (int i = 0; i < n; ++i) {
+            if (mode == "reseed") {
+                db.CheckAllIdData();
+                continue;
+            }
+            TDbTransaction tx(&db);
+            const QString id = db.GetTbId("Jb_Client", "Client_Id");
+            if (mode == "insert")
+                db.Exec("insert into Jb_Client(Client_Id) values(?)", {id.toLongLong()});
+            tx.commit();
+            out << id << '\n';
+        }
     } catch (const TDbError& e) {
         QTextStream(stderr) << e.message() << '\n';
         return 1;

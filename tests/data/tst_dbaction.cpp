@@ -26,6 +26,26 @@ SqlDialect::Engine engineOf(int e) {
     return SqlDialect::Engine(e);
 }
 
+void createTempView(TDBAction& db, const QString& name, const QString& select) {
+    for (const QString& statement : db.Dialect().createTempView(name, select))
+        db.Exec(statement);
+}
+
+// Ends this connection's server session from a second connection, as a
+// server restart or a network failure would.
+void killSession(TDBAction& db) {
+    const qint64 pid = db.ScalarQuery("select pg_backend_pid()").AsLargeInt();
+    TDBAction admin;
+    QVERIFY(admin.Open(db.ConnectionInfo()));
+    QVERIFY(admin.ScalarQuery("select pg_terminate_backend(?)", {pid}).AsBoolean());
+    for (int i = 0; i < 500; ++i) {
+        if (admin.ScalarQuery("select count(*) from pg_stat_activity where pid=?", {pid}).AsInteger() == 0)
+            return;
+        QThread::msleep(10);
+    }
+    QFAIL("the session did not end");
+}
+
 } // namespace
 
 class TestDbAction : public QObject {
@@ -53,6 +73,23 @@ private slots:
     void filesInBlobs_data() { TestDatabase::addEngineRows(); }
     void filesInBlobs();
     void testConnectFromSettings();
+    void failedStatementKeepsSession_data() { TestDatabase::addEngineRows(); }
+    void failedStatementKeepsSession();
+    void brokenConnectionReconnects();
+    void statementLogRecordsEveryWrite_data();
+    void statementLogRecordsEveryWrite();
+    void plainIdentifiers_data();
+    void plainIdentifiers();
+    void reseedRefusesOddNames_data() { TestDatabase::addEngineRows(); }
+    void reseedRefusesOddNames();
+    void reseedNeverSetsCounterBack_data() { TestDatabase::addEngineRows(); }
+    void reseedNeverSetsCounterBack();
+    void lookupsIgnoreCaseOnAnyColumn_data();
+    void lookupsIgnoreCaseOnAnyColumn();
+    void failuresGetChineseAdvice_data();
+    void failuresGetChineseAdvice();
+    void unusableDatabaseFileIsRefused_data();
+    void unusableDatabaseFileIsRefused();
     void reportLibraryMissingGivesMinusOne();
     void twoProcessesNeverShareAnId_data() { TestDatabase::addEngineRows(); }
     void twoProcessesNeverShareAnId();
@@ -314,6 +351,316 @@ void TestDbAction::twoProcessesNeverShareAnId() {
     QCOMPARE(ids.size(), 1000);
     QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), 1000);
     QCOMPARE(t.db().GetTbId("Jb_Client", "Client_Id"), QString("1001"));
+}
+
+// A typo in one statement leaves the session alone: its temporary views
+// (and settings) survive, and no new session is started.
+void TestDbAction::failedStatementKeepsSession() {
+    QFETCH(int, engine);
+    TestHome home;
+    RecordingMessageService msgs;
+    TestDatabase t(engineOf(engine));
+    createFixture(t.db());
+    t.db().Exec("insert into Jb_Client(Client_Id,ClientName) values(1,'a')");
+    createTempView(t.db(), "vn_keep", "select ClientName from Jb_Client");
+    const int generation = t.db().ConnectionGeneration();
+
+    QVERIFY_THROWS_EXCEPTION(TDbError, t.db().GetSerData("selct * from Jb_Client"));
+    TVnQuery q;
+    QVERIFY_THROWS_EXCEPTION(TDbError, t.db().Query("select nothing from Jb_Client", {}, q));
+    QVERIFY(!t.db().SelectTable("select * from No_Such_Table", &q));
+    QVERIFY_THROWS_EXCEPTION(TDbError, t.db().Exec("update No_Such_Table set x=1"));
+
+    QCOMPARE(t.db().ConnectionGeneration(), generation);
+    t.db().GetSerData("select ClientName from vn_keep");
+    QCOMPARE(t.db().AdoQrTool().FieldByName("ClientName").AsString(), QString("a"));
+}
+
+// A session the server ended is opened again and the read retried; what the
+// session handlers keep (a temporary view) is there again for the retry.
+// Inside a transaction nothing is reopened: the work fails as a whole.
+void TestDbAction::brokenConnectionReconnects() {
+    if (!TestDatabase::postgresAvailable())
+        QSKIP("needs a PostgreSQL server (VNDESK_TEST_PG): a SQLite file connection does not break");
+    TestHome home;
+    TestDatabase t(SqlDialect::PostgreSQL);
+    createFixture(t.db());
+    t.db().Exec("insert into Jb_Client(Client_Id,ClientName) values(1,'a')");
+    int recreated = 0;
+    const int handler = t.db().AddSessionHandler([&] {
+        ++recreated;
+        createTempView(t.db(), "vn_keep", "select ClientName from Jb_Client");
+    });
+    createTempView(t.db(), "vn_keep", "select ClientName from Jb_Client");
+    const int generation = t.db().ConnectionGeneration();
+
+    killSession(t.db());
+    t.db().GetSerData("select ClientName from vn_keep");
+    QCOMPARE(t.db().AdoQrTool().FieldByName("ClientName").AsString(), QString("a"));
+    QCOMPARE(recreated, 1);
+    QCOMPARE(t.db().ConnectionGeneration(), generation + 1);
+
+    killSession(t.db());
+    TVnQuery q;
+    t.db().Query("select count(*) from Jb_Client where Client_Id=?", {1}, q);
+    QCOMPARE(q.Field(0).AsInteger(), 1);
+
+    {
+        TDbTransaction tx(&t.db());
+        killSession(t.db());
+        QVERIFY_THROWS_EXCEPTION(TDbError, t.db().Query("select * from Jb_Client", {}, q));
+    }
+    QCOMPARE(t.db().ConnectionGeneration(), generation + 2);
+    t.db().RemoveSessionHandler(handler);
+}
+
+void TestDbAction::statementLogRecordsEveryWrite_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("params");
+    QTest::addColumn<QString>("logged"); // empty: never logged
+    QTest::newRow("service insert with bound values")
+        << "insert into Jb_Client(Client_Id,ClientName,Flag) values(?,?,?)"
+        << QVariantList{7, "O'Brien", QVariant()}
+        << "insert into Jb_Client(Client_Id,ClientName,Flag) values(7,’O’’Brien’,null)";
+    QTest::newRow("question mark inside text stays")
+        << "update Jb_Client set ClientName='谁?' where Client_Id=?" << QVariantList{2}
+        << "update Jb_Client set ClientName=’谁?’ where Client_Id=2";
+    QTest::newRow("numbers and dates")
+        << "update Jb_Client set ClientName=?, Flag=? where Client_Id=?"
+        << QVariantList{QDate(2026, 1, 15), 2.5, qint64(1)}
+        << "update Jb_Client set ClientName=’2026-01-15’, Flag=2.5 where Client_Id=1";
+    QTest::newRow("user row without password")
+        << "update APP_User set TureName=? where User_Id=?" << QVariantList{"张三", 1}
+        << "update APP_User set TureName=’张三’ where User_Id=1";
+    QTest::newRow("positional user insert")
+        << "insert into APP_User values(?,?,?,?)"
+        << QVariantList{2, "li", "李四", "e10adc3949ba59abbe56e057f20f883e"} << QString();
+    QTest::newRow("user insert with columns")
+        << "INSERT INTO app_user (User_Id, UserName, UserPassword) VALUES (3, 'wang', 'digest')"
+        << QVariantList{} << QString();
+    QTest::newRow("user insert from a select")
+        << "insert into APP_User select 4, UserName, TureName, UserPassword from APP_User where User_Id=1"
+        << QVariantList{} << QString();
+    QTest::newRow("password update") << "update APP_User set UserPassword=? where User_Id=?"
+                                     << QVariantList{"digest", 1} << QString();
+    QTest::newRow("password update in other case")
+        << "UPDATE app_user SET userpassword='digest' WHERE user_id=1" << QVariantList{} << QString();
+}
+
+// Every statement that changes data is logged, whichever call ran it, with
+// its values; nothing that may carry a user's password is.
+void TestDbAction::statementLogRecordsEveryWrite() {
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, params);
+    QFETCH(QString, logged);
+    for (const auto engine : TestDatabase::engines()) {
+        TestHome home;
+        TestDatabase t(engine);
+        createFixture(t.db());
+        t.db().Exec("create table APP_User(User_Id integer, UserName varchar(50), TureName varchar(50), "
+                    "UserPassword varchar(255))");
+        t.db().Exec("insert into APP_User values(1, 'admin', 'Admin', 'x')");
+        IniInfo::WriteString(IniInfo::OptionListIni(), "其他设置", "SQL_LOG", "Y");
+        t.db().Exec(sql, params);
+        TVnQuery q;
+        t.db().Query("select count(*) from Jb_Client", {}, q); // reads are not logged
+        t.db().Query("select LogSql from APP_SqlLog", {}, q);
+        const QStringList expected = logged.isEmpty() ? QStringList() : QStringList{logged};
+        QStringList got;
+        for (q.First(); !q.Eof(); q.Next())
+            got << q.Field(0).AsString();
+        QCOMPARE(got, expected);
+    }
+}
+
+void TestDbAction::plainIdentifiers_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("table") << "Jb_Client" << true;
+    QTest::newRow("underscore first") << "_x1" << true;
+    QTest::newRow("digit first") << "1abc" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("blank") << "a b" << false;
+    QTest::newRow("statement") << "Jb_Client;drop table APP_User" << false;
+    QTest::newRow("comment") << "Client_Id--" << false;
+    QTest::newRow("quote") << "a'b" << false;
+    QTest::newRow("dot") << "a.b" << false;
+    QTest::newRow("chinese") << "客户" << false;
+    QTest::newRow("trailing newline") << "Jb_Client\n" << false;
+}
+
+void TestDbAction::plainIdentifiers() {
+    QFETCH(QString, name);
+    QFETCH(bool, plain);
+    QCOMPARE(TDBAction::IsPlainIdentifier(name), plain);
+}
+
+// A counter row naming something other than a plain table and column stops
+// the re-seed before anything changed.
+void TestDbAction::reseedRefusesOddNames() {
+    QFETCH(int, engine);
+    TestHome home;
+    TestDatabase t(engineOf(engine));
+    createFixture(t.db());
+    t.db().Exec("insert into Jb_Client(Client_Id,ClientName) values(41,'x')");
+    QCOMPARE(t.db().GetTbId("Jb_Client", "Client_Id"), QString("42"));
+    t.db().Exec("insert into Jb_Client(Client_Id,ClientName) values(90,'y')");
+    t.db().Exec("insert into APP_SysId(IDTable,IdName,IDValue) values(?,?,?)",
+                {"Jb_Client; drop table Jb_Client", "Client_Id", 5});
+    try {
+        t.db().CheckAllIdData();
+        QFAIL("the odd row must be refused");
+    } catch (const TDbError& e) {
+        QVERIFY(e.message().contains("不合规"));
+        QVERIFY(e.message().contains("Jb_Client; drop table Jb_Client"));
+    }
+    QVERIFY(!t.db().InTransaction());
+    QCOMPARE(t.db().ScalarQuery("select count(*) from Jb_Client").AsInteger(), 2);
+    QCOMPARE(t.db().ScalarQuery("select IDValue from APP_SysId where IDTable='JB_CLIENT'").AsInteger(), 42);
+    // With the odd row gone the re-seed runs.
+    t.db().Exec("delete from APP_SysId where IDValue=5");
+    t.db().CheckAllIdData();
+    QCOMPARE(t.db().GetTbId("Jb_Client", "Client_Id"), QString("92"));
+}
+
+// Re-seeds racing id draws (each row inserted in its id's transaction)
+// never set a counter below an id already drawn: every insert finds its id
+// free under the unique index.
+void TestDbAction::reseedNeverSetsCounterBack() {
+    QFETCH(int, engine);
+    TestHome home;
+    TestDatabase t(engineOf(engine));
+    createFixture(t.db());
+    t.db().Exec("create unique index ix_client_id on Jb_Client(Client_Id)");
+    t.db().GetTbId("Jb_Client", "Client_Id");
+    bool ok = false;
+    const QString worker = QCoreApplication::applicationDirPath() + "/idworker";
+    const QStringList ids = RunWorkersAtOnce(
+        worker,
+        {{home.path(), "200", "insert"}, {home.path(), "200", "insert"}, {home.path(), "60", "reseed"}}, &ok);
+    QVERIFY(ok);
+    QCOMPARE(ids.size(), 400);
+    QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), 400);
+    const qint64 max = t.db().ScalarQuery("select max(Client_Id) from Jb_Client").AsLargeInt();
+    QVERIFY(t.db().GetTbId("Jb_Client", "Client_Id").toLongLong() > max);
+}
+
+void TestDbAction::lookupsIgnoreCaseOnAnyColumn_data() {
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("found");
+    for (auto e : TestDatabase::engines()) {
+        const QString n = SqlDialect(e).name();
+        QTest::newRow(qPrintable(n + " same case")) << int(e) << "ClientName"
+                                                    << "O'Brien" << true;
+        QTest::newRow(qPrintable(n + " other case")) << int(e) << "ClientName"
+                                                     << "o'BRIEN" << true;
+        QTest::newRow(qPrintable(n + " other text")) << int(e) << "ClientName"
+                                                     << "O'Brie" << false;
+        QTest::newRow(qPrintable(n + " integer column")) << int(e) << "Client_Id"
+                                                         << "5" << true;
+        QTest::newRow(qPrintable(n + " integer not there")) << int(e) << "Client_Id"
+                                                            << "6" << false;
+    }
+}
+
+// Duplicate tests ignore letter case the same way through both calls and on
+// both engines, also on a column that is not text.
+void TestDbAction::lookupsIgnoreCaseOnAnyColumn() {
+    QFETCH(int, engine);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(bool, found);
+    TestHome home;
+    RecordingMessageService msgs;
+    TestDatabase t(engineOf(engine));
+    createFixture(t.db());
+    t.db().Exec("insert into Jb_Client(Client_Id,ClientName) values(5,'O''Brien')");
+    QCOMPARE(t.db().CheckTbHaveData("Jb_Client", field, value), found);
+    QCOMPARE(t.db().CheckSameValue("Jb_Client", field, value), found);
+    // The first column, whatever the engine calls an expression or alias.
+    QCOMPARE(t.db().GetFileValue("Jb_Client", "max(Client_Id)", ""), QString("5"));
+    QCOMPARE(t.db().GetFileValue("Jb_Client", "ClientName as n", "where Client_Id=5"), QString("O'Brien"));
+    QVERIFY(msgs.messages.isEmpty());
+}
+
+void TestDbAction::failuresGetChineseAdvice_data() {
+    QTest::addColumn<QString>("driverText");
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<QString>("adviceSays");
+    QTest::newRow("sqlite busy") << "database is locked Unable to fetch row" << int(DbFailure::Busy)
+                                 << "另一台工作站正在保存";
+    QTest::newRow("postgres deadlock")
+        << "ERROR:  deadlock detected\nQPSQL: Unable to create query" << int(DbFailure::Busy) << "再试";
+    QTest::newRow("not a database") << "file is not a database Unable to execute statement"
+                                    << int(DbFailure::NotADatabase) << "备份恢复";
+    QTest::newRow("damaged file") << "database disk image is malformed" << int(DbFailure::NotADatabase)
+                                  << "损坏";
+    QTest::newRow("read-only file") << "attempt to write a readonly database Unable to fetch row"
+                                    << int(DbFailure::ReadOnly) << "写入权限";
+    QTest::newRow("server gone") << "server closed the connection unexpectedly\n\tThis probably means the "
+                                    "server terminated abnormally"
+                                 << int(DbFailure::ConnectionLost) << "网络";
+    QTest::newRow("server refused") << "could not connect to server: Connection refused"
+                                    << int(DbFailure::ConnectionLost) << "数据库服务器";
+    QTest::newRow("disk full") << "database or disk is full" << int(DbFailure::DiskFull) << "磁盘";
+    QTest::newRow("typo stays as it is")
+        << "no such table: Jb_Clent Unable to execute statement" << int(DbFailure::Other) << "";
+}
+
+void TestDbAction::failuresGetChineseAdvice() {
+    QFETCH(QString, driverText);
+    QFETCH(int, failure);
+    QFETCH(QString, adviceSays);
+    QCOMPARE(int(ClassifyDbFailure(driverText)), failure);
+    const TDbError e = TDbError::FromDriver(driverText, "update APP_SysId set IDValue=IDValue+1");
+    QCOMPARE(e.detail(), driverText);
+    QCOMPARE(e.sql(), QString("update APP_SysId set IDValue=IDValue+1"));
+    RecordingMessageService msgs;
+    ShowDbError(e);
+    QCOMPARE(msgs.lastCaption(), QString("错误"));
+    if (adviceSays.isEmpty()) {
+        QVERIFY(e.advice().isEmpty());
+        QCOMPARE(e.message(), driverText);
+        return;
+    }
+    QVERIFY(e.advice().contains(adviceSays));
+    QCOMPARE(e.message(), e.advice() + "\n\n" + driverText);
+    // The advice first; the driver text and the statement only as details.
+    QCOMPARE(msgs.lastText(),
+             e.advice() + "\n\n" + driverText + "\n\nupdate APP_SysId set IDValue=IDValue+1");
+}
+
+void TestDbAction::unusableDatabaseFileIsRefused_data() {
+    QTest::addColumn<QByteArray>("content"); // empty: no file
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("reasonSays");
+    QTest::newRow("missing") << QByteArray() << false << "不存在";
+    QTest::newRow("zero bytes") << QByteArray() << true << "空文件";
+    QTest::newRow("not a database") << QByteArray(2048, 'x') << true << "不是本系统的数据库";
+}
+
+// The program never starts a new, empty database in place of the user's
+// file: it refuses and says what is wrong and how to restore it.
+void TestDbAction::unusableDatabaseFileIsRefused() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, exists);
+    QFETCH(QString, reasonSays);
+    TestHome home;
+    { TestDatabase t(SqlDialect::SQLite); }
+    const QString file = home.file("vndesk_test.db");
+    QFile::remove(file);
+    if (exists)
+        home.writeFile("vndesk_test.db", content);
+    TDBAction db;
+    QString reason;
+    QVERIFY(!db.TestConnect(&reason));
+    QVERIFY2(reason.contains(reasonSays), qPrintable(reason));
+    if (content.isEmpty())
+        QVERIFY(reason.contains("vnadmin init"));
+    QCOMPARE(QFileInfo::exists(file), exists);
+    QCOMPARE(QFileInfo(file).size(), qint64(content.size()));
 }
 
 QTEST_MAIN(TestDbAction)

@@ -99,7 +99,7 @@ IdList idsOf(TVnQuery& q) {
 // The statements are written in the SQLite form; PostgreSQL casts the LIKE column to text.
 QString forEngine(SqlDialect::Engine engine, QString sql) {
     if (engine == SqlDialect::PostgreSQL)
-        sql.replace(QRegularExpression(R"(lower\((\w+)\) like)"), R"(lower(cast(\1 as text)) like)");
+        sql.replace(QRegularExpression(R"(lower\((\w+)\)( like|=))"), R"(lower(cast(\1 as text))\2)");
     return sql;
 }
 

@@ -57,6 +57,7 @@ private slots:
     void loginReachesTheMainWindow();
     void refusedLoginShowsNoMainWindow();
     void noConnectionEndsBeforeTheLogin();
+    void emptyDatabaseFileIsRefused();
 
 private:
     TestHome m_home;
@@ -126,6 +127,23 @@ void TestDeskStart::noConnectionEndsBeforeTheLogin() {
     QVERIFY(run.line("LOGIN DIALOG: ").isEmpty());
     QVERIFY(!run.has("MAINWINDOW"));
     QCOMPARE(run.exitCode, 1);
+}
+
+// A database file emptied by a failed copy is refused with the reason; it is
+// never started as a new database.
+void TestDeskStart::emptyDatabaseFileIsRefused() {
+    QTemporaryDir home;
+    QVERIFY(QDir().mkpath(home.filePath("Config")));
+    QVERIFY(QFile::copy(m_home.file("Config/Config.ini"), home.filePath("Config/Config.ini")));
+    QFile empty(home.filePath("vndesk.db"));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    const Run run = runDesk(home.path(), "admin", "807315");
+    QCOMPARE(run.line("MESSAGE: "), QString("连接错误！"));
+    QVERIFY2(run.lines.join('\n').contains("是空文件"), qPrintable(run.lines.join('\n')));
+    QVERIFY(run.line("LOGIN DIALOG: ").isEmpty());
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(QFileInfo(home.filePath("vndesk.db")).size(), 0);
 }
 
 QTEST_MAIN(TestDeskStart)

@@ -1,7 +1,10 @@
 #include "IniInfo.h"
+#include "RecordingMessageService.h"
 #include "TestHome.h"
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtTest>
 
@@ -17,6 +20,9 @@ private slots:
     void integersFallBackToDefault();
     void damagedFileKeepsOtherValues();
     void legacyGb18030IsReadAndRewrittenAsUtf8();
+    void eachLineDecodedOnItsOwn_data();
+    void eachLineDecodedOnItsOwn();
+    void writeWithoutLockSaysSo();
     void rewriteKeepsOtherLines();
     void valuesAreSingleLines();
     void eraseAndDeleteKey();
@@ -27,7 +33,8 @@ private slots:
 void TestIniInfo::missingFolderReadsDefaults() {
     TestHome home;
     QVERIFY(!QFile::exists(IniInfo::ConfigPath()));
-    QCOMPARE(IniInfo::ReadString(IniInfo::OptionListIni(), "LoginFlag", "DownLoadOptions", "Y"), QString("Y"));
+    QCOMPARE(IniInfo::ReadString(IniInfo::OptionListIni(), "LoginFlag", "DownLoadOptions", "Y"),
+             QString("Y"));
     QCOMPARE(IniInfo::ReadSection(IniInfo::MainIni(), "headers"), QStringList());
     QCOMPARE(IniInfo::ReadInteger(IniInfo::MainIni(), "headers", "x", 1), 1);
 }
@@ -110,6 +117,94 @@ void TestIniInfo::legacyGb18030IsReadAndRewrittenAsUtf8() {
     const QByteArray now = f.readAll();
     QVERIFY(now.contains(QString("销售管理=Invx_YwGLPlugin").toUtf8()));
     QVERIFY(now.contains(QString("Item=销售管理").toUtf8()));
+}
+
+namespace {
+
+QByteArray gb18030(const QString& text) {
+    QStringEncoder gb("GB18030");
+    return gb(text);
+}
+
+} // namespace
+
+void TestIniInfo::eachLineDecodedOnItsOwn_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    const QByteArray utf8 = QString("[销售管理]\n客户=张三\n[采购管理]\n单位=公司\n").toUtf8();
+    QTest::newRow("stray byte in a comment") << QString("[销售管理]\n客户=张三\n").toUtf8() + "; \xff\n" +
+                                                    QString("[采购管理]\n单位=公司\n").toUtf8()
+                                             << "采购管理"
+                                             << "单位"
+                                             << "公司";
+    QTest::newRow("stray byte in another value")
+        << QString("[销售管理]\n客户=张三").toUtf8() + "\xfe\n" + QString("[采购管理]\n单位=公司\n").toUtf8()
+        << "采购管理"
+        << "单位"
+        << "公司";
+    QTest::newRow("stray byte keeps the rest of its line")
+        << QString("[销售管理]\n客户=张三").toUtf8() + "\xff" + QString("丰\n").toUtf8() << "销售管理"
+        << "客户" << QString("张三") + QChar::ReplacementCharacter + "丰";
+    QTest::newRow("one legacy line in a UTF-8 file")
+        << QString("[销售管理]\n客户=张三\n[采购管理]\n").toUtf8() + gb18030("单位=公司\n") << "采购管理"
+        << "单位"
+        << "公司";
+    QTest::newRow("legacy file") << gb18030("[销售管理]\n客户=张三\n[采购管理]\n单位=公司\n") << "销售管理"
+                                 << "客户"
+                                 << "张三";
+    QTest::newRow("byte order mark and CRLF")
+        << "\xEF\xBB\xBF" + QByteArray(utf8).replace("\n", "\r\n") << "销售管理"
+        << "客户"
+        << "张三";
+    QTest::newRow("old Mac line ends") << QByteArray(utf8).replace("\n", "\r") << "采购管理"
+                                       << "单位"
+                                       << "公司";
+}
+
+// A file of UTF-8 and GB18030 lines, or with a stray byte, reads as the
+// text it holds, and a write saves it as UTF-8 that still reads the same.
+void TestIniInfo::eachLineDecodedOnItsOwn() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    TestHome home;
+    home.writeFile("Config/SYS_HQ.ini", bytes);
+    const QString f = IniInfo::MainIni();
+    QCOMPARE(IniInfo::ReadString(f, section, key, "默认"), value);
+    QVERIFY(IniInfo::WriteString(f, "开始启动", "Item", "销售管理"));
+    QCOMPARE(IniInfo::ReadString(f, section, key, "默认"), value);
+    QFile file(f);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString written = utf8(file.readAll());
+    QVERIFY(!utf8.hasError());
+    QVERIFY(written.contains(key + "=" + value + "\n"));
+    QVERIFY(written.contains("Item=销售管理\n"));
+}
+
+// While another program holds the file's lock, a write fails, leaves the
+// file as it was, and the user is told; a later write works again.
+void TestIniInfo::writeWithoutLockSaysSo() {
+    TestHome home;
+    RecordingMessageService msgs;
+    const QString f = IniInfo::OptionListIni();
+    QVERIFY(IniInfo::WriteString(f, "DLOGIN", "DUN", "张三"));
+    {
+        QLockFile other(f + ".lock");
+        QVERIFY(other.tryLock(0));
+        QVERIFY(!IniInfo::WriteString(f, "DLOGIN", "DUN", "李四"));
+        QCOMPARE(msgs.messages.size(), 1);
+        QVERIFY(msgs.lastText().startsWith("设置没有保存"));
+        QVERIFY(msgs.lastText().contains("另一个程序"));
+        QVERIFY(msgs.lastText().contains(QDir::toNativeSeparators(f)));
+    }
+    QCOMPARE(IniInfo::ReadString(f, "DLOGIN", "DUN"), QString("张三"));
+    QVERIFY(IniInfo::WriteString(f, "DLOGIN", "DUN", "李四"));
+    QCOMPARE(IniInfo::ReadString(f, "DLOGIN", "DUN"), QString("李四"));
+    QCOMPARE(msgs.messages.size(), 1);
 }
 
 void TestIniInfo::rewriteKeepsOtherLines() {

@@ -137,6 +137,8 @@ private slots:
     void shippedQueries();
     void helperViewPerFrame_data() { TestDatabase::addEngineRows(); }
     void helperViewPerFrame();
+    void helperViewInEveryNewSession_data() { TestDatabase::addEngineRows(); }
+    void helperViewInEveryNewSession();
     void totalsFilterAndTreeWidth();
     void clickOnCurrentNodeRunsAgain();
     void searchBarFollowsTheShownQuery();
@@ -360,6 +362,25 @@ void TestGenQuery::helperViewPerFrame() {
     page1.reset();
     TVnQuery rows;
     QVERIFY_THROWS_EXCEPTION(TDbError, env.db().Query("select * from " + view, {}, rows));
+}
+
+// A new session (a reconnect) has lost the temporary views: the frame's
+// helper view is made again, so the page refreshes and searches as before.
+void TestGenQuery::helperViewInEveryNewSession() {
+    QFETCH(int, engine);
+    Env env(engine, false);
+    env.writeQueries("甲\n", "[TV_SQL]\n甲=select count(*) as n from View_Tmp\n"
+                             "[二维查询视图语句]\n甲=select Posi_Id from Jb_Posi where Posi_Id <= 2\n");
+    THqModuleFrame* frame = nullptr;
+    auto page = env.page(&frame);
+    QVERIFY(select(frame, "甲"));
+    QCOMPARE(cell(frame, 0, "n").toInt(), 2);
+    const int generation = env.db().ConnectionGeneration();
+    QVERIFY(env.db().Open(env.db().ConnectionInfo()));
+    QCOMPARE(env.db().ConnectionGeneration(), generation + 1);
+    QVERIFY(frame->dbgSer->Query()->Refresh());
+    QCOMPARE(cell(frame, 0, "n").toInt(), 2);
+    QVERIFY(env.messages.messages.isEmpty());
 }
 
 void TestGenQuery::totalsFilterAndTreeWidth() {
