@@ -4,6 +4,7 @@
 #include "MessageService.h"
 #include "VnDbAction.h"
 #include "VnNumbering.h"
+#include <QRegularExpression>
 
 namespace {
 
@@ -37,6 +38,23 @@ const TSQLColumnItem* findColumn(const QList<TSQLColumnItem>& columns, const QSt
 
 QVariant originalOf(const QHash<QString, QVariant>& original, const QString& name) {
     return original.value(name.toUpper());
+}
+
+// The value a unique index refused, read from the error text (PostgreSQL
+// "Key (col)=(value) already exists", SQLite "failed: T.col, T.col2");
+// `fallback` when the text names none.
+QString refusedValue(const QString& error, const QList<TSQLColumnItem>& columns, const QString& fallback) {
+    static const QRegularExpression pg(QStringLiteral("Key \\((.+)\\)=\\((.*)\\) already exists"));
+    if (const auto m = pg.match(error); m.hasMatch())
+        return m.captured(2);
+    static const QRegularExpression lite(QStringLiteral("UNIQUE constraint failed: (\\w+\\.\\w+(?:, \\w+\\.\\w+)*)"));
+    QStringList values;
+    if (const auto m = lite.match(error); m.hasMatch()) {
+        for (const QString& part : m.captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (const TSQLColumnItem* c = findColumn(columns, part.trimmed().section(QLatin1Char('.'), -1)))
+                values << c->Value;
+    }
+    return values.isEmpty() ? fallback : values.join(QStringLiteral("、"));
 }
 
 QString finishOutcome(TEntityOutcome& outcome, bool show) {
@@ -265,7 +283,7 @@ TEntityOutcome TEntitySave::Run() {
         outcome.message = r.text;
     } catch (const TDbError& e) {
         if (db && db->Dialect().isUniqueViolation(e.message())) {
-            outcome.message = DuplicateMessage(sameValue.trimmed());
+            outcome.message = DuplicateMessage(refusedValue(e.message(), Columns, sameValue.trimmed()));
         } else {
             outcome.dbFailure = true;
             outcome.message = QStringLiteral("对不起,数据保存失败!\n") + e.message();

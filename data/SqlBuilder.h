@@ -1,4 +1,5 @@
 #pragma once
+#include "DbError.h"
 #include "VnDataSetCheckValue.h"
 #include "VnDbExport.h"
 #include <QList>
