@@ -216,6 +216,7 @@ void TestEntryForm::lineFormWritesTheCachedLines() {
         goods->setObjectName("GoodsId_SaW");
         auto* num = new QLineEdit(form);
         num->setObjectName("SaNumW");
+        num->setProperty("hint", "数量");
         return form;
     };
     // Driven without exec(): the steps ShowForm runs around the dialog.
@@ -227,7 +228,7 @@ void TestEntryForm::lineFormWritesTheCachedLines() {
     form->findChild<QLineEdit*>("GoodsId_SaW")->setText("7");
     form->findChild<QLineEdit*>("SaNumW")->setText("2,5");
     QVERIFY(!form->SubmitForm());
-    QCOMPARE(f.messages.lastText(), QString("对不起，【SANUM】为数值！"));
+    QCOMPARE(f.messages.lastText(), QString("对不起，【数量】为数值！"));
     QCOMPARE(lines.RecordCount(), 0);
     form->findChild<QLineEdit*>("SaNumW")->setText("2.5");
     QVERIFY(form->SubmitForm());
