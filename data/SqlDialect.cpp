@@ -80,3 +80,10 @@ QString SqlDialect::listTablesSql() const {
     return QStringLiteral("select name from sqlite_master where type in ('table','view') "
                           "and name not like 'sqlite_%' order by name");
 }
+
+bool SqlDialect::isUniqueViolation(const QString& errorText) const {
+    if (m_engine == PostgreSQL)
+        return errorText.contains(QLatin1String("23505")) ||
+               errorText.contains(QLatin1String("duplicate key value"), Qt::CaseInsensitive);
+    return errorText.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive);
+}

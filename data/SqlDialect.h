@@ -41,6 +41,9 @@ public:
     QString castText(const QString& expr) const;
     // Statement listing the user tables of the database, one column "name".
     QString listTablesSql() const;
+    // Whether a failed statement's error text says a unique index refused
+    // the row (SQLite "UNIQUE constraint failed", PostgreSQL 23505).
+    bool isUniqueViolation(const QString& errorText) const;
 
 private:
     Engine m_engine;

@@ -43,3 +43,11 @@ create index ix_yw_kcdata_change_obj on Yw_KcData_Change (ObjType, ObjId);
 create index ix_yw_kcdata_change_kc on Yw_KcData_Change (KcId_Change);
 -- Negative ledger rows only: the stock tidy finds them without reading the whole ledger.
 create index ix_yw_kcdata_negative on Yw_KcData (GoodsId_Kc) where KcNum < 0;
+
+-- The real guard against two workstations saving the same entity at once; the entry forms'
+-- duplicate tests stay for their messages. Login names ignore letter case like the login
+-- lookup; goods without a number are many, so only numbers given must be unique.
+create unique index ux_app_user on APP_User (lower(UserName));
+create unique index ux_jb_goods on Jb_Goods (GoodsNo) where GoodsNo is not null and GoodsNo <> '';
+create unique index ux_jb_goodsbom on Jb_GoodsBom (GoodsId_Cp_Bom, GoodsId_Yl_Bom);
+create unique index ux_jb_oledata on Jb_OleData (ObjType, ObjId);
