@@ -1,4 +1,5 @@
 #include "VnSoft.h"
+#include "ObjTypeTree.h"
 #include "IniInfo.h"
 #include "MessageService.h"
 #include "Operation.h"
@@ -108,6 +109,8 @@ bool TMySoft::CheckLogin(const QString& UserName, const QString& UserPassWord) {
     FSoftInInit = TSoftInit::Shared();
     delete FOperation;
     FOperation = new TOperation(FInfo.UserId, FInfo.CurUserName, FInfo.CurUserRoleId, this);
+    if (!FObjTypeTree)
+        FObjTypeTree = new TObjTypeTreeFun(this);
     g_shortDateFormat = QStringLiteral("yyyy-MM-dd");
     return true;
 }

@@ -1,4 +1,5 @@
 #include "VnDbAction.h"
+#include "frm_VnCommonWord.h"
 #include "IniInfo.h"
 #include "MessageService.h"
 #include "SqlValue.h"
@@ -636,4 +637,8 @@ TDbTransaction::~TDbTransaction() {
 void TDbTransaction::commit() {
     m_db->CommitTransaction();
     m_done = true;
+}
+
+QString TDBAction::GetCommonWord(const QString& wordType) {
+    return ShowCommonWord(wordType);
 }
