@@ -1,13 +1,11 @@
 #pragma once
 #include "VnDbExport.h"
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
+#include <QTreeWidget>
 
-class QListWidget;
-class QListWidgetItem;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 enum THqResultType { DbGrid, TreeView, CheckListBox, None };
 

@@ -108,7 +108,7 @@ void TestDropDown::checkListAppends() {
     QWidget window;
     auto* edit = new TTvDbgCombobox(&window);
     auto* box = new QListWidget;
-    for (const QString& s : {"甲", "乙", "丙"}) {
+    for (const char* s : {"甲", "乙", "丙"}) {
         auto* item = new QListWidgetItem(s, box);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);

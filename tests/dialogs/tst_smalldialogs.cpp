@@ -115,7 +115,7 @@ void TestSmallDialogs::comboItems() {
     QVERIFY(form.ListId() > 0);
     QCOMPARE(f.scalar("select OptionList_Group from APP_OptionList where OptionList_Name=?", {"测试'列表"}).toString(),
              QString("基本设置"));
-    for (const QString& item : {"现金", "O'Brien", "100%"}) {
+    for (const char* item : {"现金", "O'Brien", "100%"}) {
         form.OptionItem_NameW->setText(item);
         form.btnOkClick();
     }
