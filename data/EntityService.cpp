@@ -47,7 +47,8 @@ QString refusedValue(const QString& error, const QList<TSQLColumnItem>& columns,
     static const QRegularExpression pg(QStringLiteral("Key \\((.+)\\)=\\((.*)\\) already exists"));
     if (const auto m = pg.match(error); m.hasMatch())
         return m.captured(2);
-    static const QRegularExpression lite(QStringLiteral("UNIQUE constraint failed: (\\w+\\.\\w+(?:, \\w+\\.\\w+)*)"));
+    static const QRegularExpression lite(
+        QStringLiteral("UNIQUE constraint failed: (\\w+\\.\\w+(?:, \\w+\\.\\w+)*)"));
     QStringList values;
     if (const auto m = lite.match(error); m.hasMatch()) {
         for (const QString& part : m.captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts))

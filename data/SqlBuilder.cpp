@@ -163,10 +163,15 @@ void TSQLColumnItem::SetControlValue() {
 }
 
 QString TSQLColumnItem::Caption() const {
-    if (!Msg.isEmpty() || !Control)
+    if (!Msg.isEmpty())
         return Msg;
-    const QString hint = Control->property("hint").toString();
-    return hint.isEmpty() ? Control->toolTip() : hint;
+    QString caption;
+    if (Control) {
+        caption = Control->property("hint").toString();
+        if (caption.isEmpty())
+            caption = Control->toolTip();
+    }
+    return caption.isEmpty() ? Name : caption; // never an empty 【】
 }
 
 bool TSQLColumnItem::CheckValue() {

@@ -7,7 +7,8 @@
 
 namespace {
 
-const QString kCustomers = "select ClientNo, ClientName, TelNo, Address, ClientType from Jb_Client order by Client_Id";
+const QString kCustomers =
+    "select ClientNo, ClientName, TelNo, Address, ClientType from Jb_Client order by Client_Id";
 
 QStringList customers(EntryFixture& f) {
     TVnQuery q;
@@ -37,10 +38,12 @@ Run vnadmin(const TestHome& home, const QStringList& args) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("VNDESK_PASSWORD", "807315");
     p.setProcessEnvironment(env);
-    p.start(qEnvironmentVariable("VNDESK_BUILD_HOME") + "/vnadmin", QStringList{"--home", home.path()} + args);
+    p.start(qEnvironmentVariable("VNDESK_BUILD_HOME") + "/vnadmin",
+            QStringList{"--home", home.path()} + args);
     p.closeWriteChannel();
     p.waitForFinished(300000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 } // namespace
@@ -78,6 +81,14 @@ void TestEntityImport::aRefusedRowWritesNothing() {
     QVERIFY(customers(f).isEmpty());
     QCOMPARE(lastNumber(f), 0);
 
+    // Goods: a number column that holds text.
+    f.home.writeFile("g.csv", "编号,名称,最低库存量\nG-1,螺丝,abc\n,垫圈,5\n");
+    const TImportResult g = ImportEntityCsv("商品基本信息", f.home.file("g.csv"));
+    QCOMPARE(g.refusals.size(), 1);
+    QCOMPARE(g.refusals[0].line, 2);
+    QCOMPARE(g.refusals[0].reason, QString("对不起，【最低库存量】为数值！"));
+    QCOMPARE(f.scalar("select count(*) from Jb_Goods").toInt(), 0);
+
     // A header that names no field of the entity.
     f.home.writeFile("h.csv", "ClientName,Telefon\r\nA,1\r\n");
     const TImportResult h = ImportEntityCsv("客户管理", f.home.file("h.csv"));
@@ -99,7 +110,8 @@ void TestEntityImport::cleanFileGetsNumbers() {
     const TImportResult r = ImportEntityCsv("客户管理", f.home.file("c.csv"));
     QVERIFY2(r.ok(), qPrintable(r.error + (r.refusals.isEmpty() ? QString() : r.refusals.first().reason)));
     QCOMPARE(r.saved, 2);
-    QCOMPARE(customers(f), QStringList({"KH0001|北京一号商行|010-1|100% -- 路, 1号|0", "KH0002|O'Brien|''||0"}));
+    QCOMPARE(customers(f),
+             QStringList({"KH0001|北京一号商行|010-1|100% -- 路, 1号|0", "KH0002|O'Brien|''||0"}));
     QCOMPARE(lastNumber(f), 2);
 }
 

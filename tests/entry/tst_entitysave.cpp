@@ -67,7 +67,8 @@ void TestEntitySave::duplicateRefusedWithoutBurningANumber() {
     const TEntityOutcome typed = f.add("客户管理", {{"ClientName", "Third"}, {"ClientNo", "OWN-1"}});
     QVERIFY(typed.ok);
     QVERIFY(typed.number.isEmpty());
-    QCOMPARE(f.scalar("select ClientNo from Jb_Client where ClientName='Third'").toString(), QString("OWN-1"));
+    QCOMPARE(f.scalar("select ClientNo from Jb_Client where ClientName='Third'").toString(),
+             QString("OWN-1"));
 }
 
 void TestEntitySave::uniqueIndexGivesTheDuplicateMessage() {
@@ -128,7 +129,8 @@ void TestEntitySave::editRefusedWhenTheRowChangedUnderneath() {
     QVERIFY2(o.ok, qPrintable(o.message));
     QCOMPARE(f.scalar("select Address from Jb_Client where Client_Id=?", {key.toInt()}).toString(),
              QString("New street"));
-    QCOMPARE(f.scalar("select TelNo from Jb_Client where Client_Id=?", {key.toInt()}).toString(), QString("2"));
+    QCOMPARE(f.scalar("select TelNo from Jb_Client where Client_Id=?", {key.toInt()}).toString(),
+             QString("2"));
 
     // Renaming to another record's name is refused; changing the case of its own is not.
     QVERIFY(TEntitySave::ReadRow(&f.db(), params, key, &edit.Original));
@@ -222,10 +224,13 @@ void TestEntitySave::deleteTestsUseAndDeletesDependentsInOneTransaction() {
     auto deleteLines = [](TDBAction* db, const QString& k) {
         db->Exec("delete from Yw_SaDetail where SaMain_Id=?", {k.toInt()});
     };
-    o = DeleteEntity(sales, "1", {}, [&](TDBAction* db, const QString& k) {
-        deleteLines(db, k);
-        db->Exec("delete from No_Such_Table where x=?", {k});
-    }, false);
+    o = DeleteEntity(
+        sales, "1", {},
+        [&](TDBAction* db, const QString& k) {
+            deleteLines(db, k);
+            db->Exec("delete from No_Such_Table where x=?", {k});
+        },
+        false);
     QVERIFY(o.dbFailure);
     QCOMPARE(f.scalar("select count(*) from Yw_SaDetail").toInt(), 1);
     QCOMPARE(f.scalar("select count(*) from Yw_SaHead").toInt(), 1);

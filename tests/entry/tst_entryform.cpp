@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QtTest>
+#include <memory>
 
 namespace {
 
@@ -78,6 +79,8 @@ private slots:
     void initTestCase() { TestDatabase::notePostgresMissing(); }
     void addEditDeleteWithLines_data() { TestDatabase::addEngineRows(); }
     void addEditDeleteWithLines();
+    void lineFormWritesTheCachedLines_data() { TestDatabase::addEngineRows(); }
+    void lineFormWritesTheCachedLines();
 };
 
 void TestEntryForm::addEditDeleteWithLines() {
@@ -181,7 +184,8 @@ void TestEntryForm::addEditDeleteWithLines() {
     f.db().Exec("update Yw_SaHead set SaFlag=1 where SaHead_Id=?", {key});
     edit.invoice->setText("Late");
     QVERIFY(!edit.Submit());
-    QCOMPARE(f.messages.lastText(), QString("对不起，该资料已被其他用户修改或删除，请关闭后重新打开再保存！"));
+    QCOMPARE(f.messages.lastText(),
+             QString("对不起，该资料已被其他用户修改或删除，请关闭后重新打开再保存！"));
     QCOMPARE(f.scalar("select FpNo from Yw_SaHead").toString(), QString("D'Arcy"));
 
     // Delete after the question, with the lines.
@@ -197,6 +201,57 @@ void TestEntryForm::addEditDeleteWithLines() {
     QCOMPARE(f.messages.lastText(), QString("您是否确定删除该销售单？"));
     QCOMPARE(f.scalar("select count(*) from Yw_SaHead").toInt(), 0);
     QCOMPARE(f.scalar("select count(*) from Yw_SaDetail").toInt(), 0);
+}
+
+void TestEntryForm::lineFormWritesTheCachedLines() {
+    QFETCH(int, engine);
+    EntryFixture f{SqlDialect::Engine(engine)};
+    QVERIFY(f.ok());
+    TADOCachedControl lines;
+    lines.InitData("5", "Yw_SaDetail", "select * from Yw_SaDetail where SaMain_Id=?", "SaDetail_Id", {5});
+    TCachedLinesModel model(&lines);
+    auto makeForm = [] {
+        auto* form = new TADOCachedForm;
+        auto* goods = new QLineEdit(form);
+        goods->setObjectName("GoodsId_SaW");
+        auto* num = new QLineEdit(form);
+        num->setObjectName("SaNumW");
+        num->setProperty("hint", "数量");
+        return form;
+    };
+    // Driven without exec(): the steps ShowForm runs around the dialog.
+    std::unique_ptr<TADOCachedForm> form(makeForm());
+    form->FCachedControl = &lines;
+    form->FCachedAction = caAdd;
+    form->InitForm();
+    QVERIFY(form->windowTitle().endsWith("[添加]"));
+    form->findChild<QLineEdit*>("GoodsId_SaW")->setText("7");
+    form->findChild<QLineEdit*>("SaNumW")->setText("2,5");
+    QVERIFY(!form->SubmitForm());
+    QCOMPARE(f.messages.lastText(), QString("对不起，【数量】为数值！"));
+    QCOMPARE(lines.RecordCount(), 0);
+    form->findChild<QLineEdit*>("SaNumW")->setText("2.5");
+    QVERIFY(form->SubmitForm());
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.data(model.index(0, lines.FieldIndex("SaNum")), Qt::DisplayRole).toString(),
+             QString("2.5"));
+    QCOMPARE(lines.FieldByName("SaMain_Id").AsString(), QString("5"));
+
+    form.reset(makeForm());
+    form->FCachedControl = &lines;
+    form->FCachedAction = caEdit;
+    form->InitForm();
+    QCOMPARE(form->findChild<QLineEdit*>("GoodsId_SaW")->text(), QString("7"));
+    form->findChild<QLineEdit*>("SaNumW")->setText("4");
+    QVERIFY(form->SubmitForm());
+    QCOMPARE(lines.RecordCount(), 1);
+    QCOMPARE(lines.GetFileAllValue("SaNum"), QString("4"));
+
+    TDbTransaction tx(&f.db());
+    lines.ApplyUpdates(&f.db(), "5");
+    tx.commit();
+    lines.CommitUpdates();
+    QCOMPARE(f.scalar("select SaNum from Yw_SaDetail where SaMain_Id=5").toDouble(), 4.0);
 }
 
 QTEST_MAIN(TestEntryForm)

@@ -34,17 +34,24 @@ void TestSqlBuilder::checks_data() {
     QTest::newRow("required empty") << int(dtString) << false << "" << empty;
     QTest::newRow("required blank") << int(dtString) << false << "   " << empty;
     QTest::newRow("required null any case") << int(dtNumber) << false << "NuLL" << empty;
-    QTest::newRow("optional empty number") << int(dtNumber) << true << "" << "";
-    QTest::newRow("text anything") << int(dtString) << false << "O'Brien -- 100%" << "";
-    QTest::newRow("number") << int(dtNumber) << false << "-12.50" << "";
+    QTest::newRow("optional empty number") << int(dtNumber) << true << ""
+                                           << "";
+    QTest::newRow("text anything") << int(dtString) << false << "O'Brien -- 100%"
+                                   << "";
+    QTest::newRow("number") << int(dtNumber) << false << "-12.50"
+                            << "";
     QTest::newRow("number with comma") << int(dtNumber) << false << "1,5" << number;
     QTest::newRow("number with words") << int(dtNumber) << false << "12 or 1=1" << number;
-    QTest::newRow("date") << int(dtDate) << false << "2024-03-05" << "";
-    QTest::newRow("date short month") << int(dtDate) << false << "2024-3-5" << "";
-    QTest::newRow("date with time in a form") << int(dtDate) << false << "2024-03-05 10:20" << "";
+    QTest::newRow("date") << int(dtDate) << false << "2024-03-05"
+                          << "";
+    QTest::newRow("date short month") << int(dtDate) << false << "2024-3-5"
+                                      << "";
+    QTest::newRow("date with time in a form") << int(dtDate) << false << "2024-03-05 10:20"
+                                              << "";
     QTest::newRow("date month 13") << int(dtDate) << false << "2024-13-05" << date;
     QTest::newRow("date text") << int(dtDate) << false << "next monday" << date;
-    QTest::newRow("date-time") << int(dtDateTime) << false << "2024-03-05 23:59:59" << "";
+    QTest::newRow("date-time") << int(dtDateTime) << false << "2024-03-05 23:59:59"
+                               << "";
     QTest::newRow("date-time bad hour") << int(dtDateTime) << false << "2024-03-05 25:00" << date;
 }
 
@@ -116,12 +123,14 @@ void TestSqlBuilder::insertBindsTypedValuesAndLeavesOutEmptyOnes() {
         c.Value = value;
         return c;
     };
-    builder.Columns << column("Client_Id", dtNumber, "7") << column("ClientName", dtString, "O'Brien; drop table x --")
+    builder.Columns << column("Client_Id", dtNumber, "7")
+                    << column("ClientName", dtString, "O'Brien; drop table x --")
                     << column("Address", dtString, "") << column("Rate", dtNumber, "12.50")
                     << column("Born", dtDate, "2024-3-5") << column("Gone", dtDate, "null")
                     << column("Memo", dtString, "100%");
     const TSqlStatement st = builder.GetSQL();
-    QCOMPARE(st.sql, QString("insert into Jb_Client(Client_Id,ClientName,Rate,Born,Gone,Memo)values(?,?,?,?,?,?)"));
+    QCOMPARE(st.sql,
+             QString("insert into Jb_Client(Client_Id,ClientName,Rate,Born,Gone,Memo)values(?,?,?,?,?,?)"));
     QCOMPARE(st.params.size(), 6);
     QCOMPARE(st.params[0].typeId(), QMetaType::LongLong);
     QCOMPARE(st.params[0].toLongLong(), 7);
