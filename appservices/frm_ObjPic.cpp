@@ -64,14 +64,16 @@ TfrmObjPic::TfrmObjPic(const QString& objId, const QString& objType, const QStri
     imgGoods->installEventFilter(this);
 
     connect(BitBtn3, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("加载图片"), QString(), kFilter);
+        const QString file =
+            QFileDialog::getOpenFileName(this, QStringLiteral("加载图片"), QString(), kFilter);
         if (!file.isEmpty())
             LoadFile(file);
     });
     connect(BitBtn4, &QPushButton::clicked, this, [this] {
         if (FJpeg.isEmpty())
             return;
-        const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("图片另存为"), QString(), kFilter);
+        const QString file =
+            QFileDialog::getSaveFileName(this, QStringLiteral("图片另存为"), QString(), kFilter);
         if (!file.isEmpty() && !SaveAs(file))
             Msg::warn(QStringLiteral("对不起，图片保存失败！"));
     });

@@ -14,7 +14,8 @@ class QScrollArea;
 class VNSOFTAPP_EXPORT TfrmObjPic : public TVnForm {
     Q_OBJECT
 public:
-    TfrmObjPic(const QString& objId, const QString& objType, const QString& objName, QWidget* parent = nullptr);
+    TfrmObjPic(const QString& objId, const QString& objType, const QString& objName,
+               QWidget* parent = nullptr);
 
     // Reads the object's picture; false when the object id is not a number.
     bool FormShow();

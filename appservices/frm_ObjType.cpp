@@ -91,21 +91,23 @@ void TfrmObjType::FormShown() {
         parentId.toLongLong(&integer);
         ParentIdW->setText(integer ? parentId : QStringLiteral("0"));
         if (ParentIdW->text() != QLatin1String("0")) {
-            const TVnField flag =
-                CurDBAction->ScalarQuery("select TypeFlag from " + TDBAction::Prefix() + "Jb_ObjTreeType where MeId=?",
-                                         {ParentIdW->text().toLongLong()});
+            const TVnField flag = CurDBAction->ScalarQuery("select TypeFlag from " + TDBAction::Prefix() +
+                                                               "Jb_ObjTreeType where MeId=?",
+                                                           {ParentIdW->text().toLongLong()});
             TypeFlagW->setText(flag.AsString());
         }
         ParentIdW->setEnabled(ParentIdW->text() != QLatin1String("0"));
     } else {
         // A node with children keeps its place; a top node stays a top node.
-        ParentIdW->setEnabled(ParentIdW->text() != QLatin1String("0") && !hasChildren(FEntityManager->KeyValue));
+        ParentIdW->setEnabled(ParentIdW->text() != QLatin1String("0") &&
+                              !hasChildren(FEntityManager->KeyValue));
     }
 }
 
 bool TfrmObjType::hasChildren(const QString& nodeId) const {
     return CurDBAction
-               ->ScalarQuery("select count(*) from " + TDBAction::Prefix() + "Jb_ObjTreeType where ParentId=?",
+               ->ScalarQuery("select count(*) from " + TDBAction::Prefix() +
+                                 "Jb_ObjTreeType where ParentId=?",
                              {nodeId.toLongLong()})
                .AsInteger() > 0;
 }
@@ -113,8 +115,8 @@ bool TfrmObjType::hasChildren(const QString& nodeId) const {
 QString TfrmObjType::parentProblem(TDBAction* db, qint64 nodeId, qint64 parentId) const {
     if (parentId == 0)
         return {};
-    const TVnField found =
-        db->ScalarQuery("select count(*) from " + TDBAction::Prefix() + "Jb_ObjTreeType where MeId=?", {parentId});
+    const TVnField found = db->ScalarQuery(
+        "select count(*) from " + TDBAction::Prefix() + "Jb_ObjTreeType where MeId=?", {parentId});
     if (found.AsInteger() == 0)
         return kNoParent;
     if (TObjTypeTreeFun::IsSelfOrDescendant(db, nodeId, parentId))
@@ -125,8 +127,8 @@ QString TfrmObjType::parentProblem(TDBAction* db, qint64 nodeId, qint64 parentId
 void TfrmObjType::Button2Click() {
     if (!FSQLGenerator->CheckValue())
         return;
-    const QString problem =
-        parentProblem(CurDBAction, FEntityManager->KeyValue.toLongLong(), ParentIdW->text().trimmed().toLongLong());
+    const QString problem = parentProblem(CurDBAction, FEntityManager->KeyValue.toLongLong(),
+                                          ParentIdW->text().trimmed().toLongLong());
     if (!problem.isEmpty()) {
         Msg::warn(problem);
         return;

@@ -92,7 +92,8 @@ void TfrmSerGen_Mui::FormShow() {
     TVnGridQuery* query = qrMain;
     VnSearchPanel1->SetOpenStatement([query](const QString& sql) { return query->Open(sql); });
     if (CurSoft && CurSoft->Operation())
-        CurSoft->Operation()->DbgridLoadFmt(dbgMain, QStringLiteral("TV分类_") + layout + QStringLiteral("_待选"));
+        CurSoft->Operation()->DbgridLoadFmt(dbgMain,
+                                            QStringLiteral("TV分类_") + layout + QStringLiteral("_待选"));
     gbFl->setVisible(!sTreeFlag.isEmpty());
     if (!sTreeFlag.isEmpty()) {
         TObjTypeTreeFun localTree;

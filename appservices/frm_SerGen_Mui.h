@@ -60,5 +60,6 @@ private:
     bool FResult = false;
 };
 
-VNSOFTAPP_EXPORT bool RunSerGen_Mui(TADOCachedControl* Ac, const QString& fMKeyFile, const QString& sMKeyValue,
-                                    const QString& ItemFlag, const QString& strSqlTmp, const QString& sFilter);
+VNSOFTAPP_EXPORT bool RunSerGen_Mui(TADOCachedControl* Ac, const QString& fMKeyFile,
+                                    const QString& sMKeyValue, const QString& ItemFlag,
+                                    const QString& strSqlTmp, const QString& sFilter);

@@ -62,7 +62,8 @@ void TfrmSerOnly::FormShow() {
     }
     FShowSum = DbgMain->FooterVisible();
     nSum->setChecked(FShowSum);
-    const QString flag = IniInfo::ReadString(IniInfo::MainIni(), QStringLiteral("通用查询TV分类转换"), caption);
+    const QString flag =
+        IniInfo::ReadString(IniInfo::MainIni(), QStringLiteral("通用查询TV分类转换"), caption);
     gbFl->setVisible(!flag.isEmpty());
     if (!flag.isEmpty()) {
         TObjTypeTreeFun localTree;

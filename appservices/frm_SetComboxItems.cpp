@@ -76,7 +76,8 @@ TfrmSetComboxItems::TfrmSetComboxItems(QComboBox* combo, QWidget* parent) : TVnF
     addForm->addRow(QStringLiteral("选项内容："), OptionItem_NameW);
     addForm->addRow(btnOk);
     DbgMain = new QTableWidget(0, 3, this);
-    DbgMain->setHorizontalHeaderLabels({QStringLiteral("序"), QStringLiteral("选项内容"), QStringLiteral("标识")});
+    DbgMain->setHorizontalHeaderLabels(
+        {QStringLiteral("序"), QStringLiteral("选项内容"), QStringLiteral("标识")});
     DbgMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DbgMain->setSelectionBehavior(QAbstractItemView::SelectRows);
     DbgMain->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -117,8 +118,8 @@ bool TfrmSetComboxItems::FormShow() {
         return false;
     }
     const bool ok = inTransaction([&](TDBAction* db) {
-        const TVnField id =
-            db->ScalarQuery("select OptionList_ID from " + table("APP_OptionList") + " where OptionList_Name=?", {name});
+        const TVnField id = db->ScalarQuery(
+            "select OptionList_ID from " + table("APP_OptionList") + " where OptionList_Name=?", {name});
         if (!id.IsNull()) {
             FListId = id.AsLargeInt();
             return;
@@ -137,7 +138,8 @@ void TfrmSetComboxItems::loadItems() {
     const qint64 keep = currentItemId();
     TVnQuery q;
     CurDBAction->Query("select OptionItem_ID, OptionItem_Name, OptionItem_Value, OptionItem_Order from " +
-                           table("APP_OptionItem") + " where OptionList_ID=? order by OptionItem_Order, OptionItem_ID",
+                           table("APP_OptionItem") +
+                           " where OptionList_ID=? order by OptionItem_Order, OptionItem_ID",
                        {FListId}, q);
     DbgMain->setRowCount(0);
     int row = 0;
@@ -210,15 +212,18 @@ void TfrmSetComboxItems::Button1Click() {
     if (id == 0)
         return;
     inTransaction([&](TDBAction* db) {
-        db->Exec("update " + table("APP_OptionItem") + " set OptionItem_Value='' where OptionList_ID=?", {FListId});
-        db->Exec("update " + table("APP_OptionItem") + " set OptionItem_Value=? where OptionItem_ID=?", {kDefault, id});
+        db->Exec("update " + table("APP_OptionItem") + " set OptionItem_Value='' where OptionList_ID=?",
+                 {FListId});
+        db->Exec("update " + table("APP_OptionItem") + " set OptionItem_Value=? where OptionItem_ID=?",
+                 {kDefault, id});
     });
     loadItems();
 }
 
 void TfrmSetComboxItems::Button2Click() {
     inTransaction([&](TDBAction* db) {
-        db->Exec("update " + table("APP_OptionItem") + " set OptionItem_Value='' where OptionList_ID=?", {FListId});
+        db->Exec("update " + table("APP_OptionItem") + " set OptionItem_Value='' where OptionList_ID=?",
+                 {FListId});
     });
     loadItems();
 }

@@ -234,7 +234,8 @@ void TTvDbgCombobox::keyPressEvent(QKeyEvent* event) {
             return;
         }
         if (HqResultType == DbGrid) {
-            if (!m_grid && (isEnter(key) || key == Qt::Key_Escape || key == Qt::Key_Down || key == Qt::Key_F4)) {
+            if (!m_grid &&
+                (isEnter(key) || key == Qt::Key_Escape || key == Qt::Key_Down || key == Qt::Key_F4)) {
                 Msg::warn(kNoGridKey);
                 return;
             }

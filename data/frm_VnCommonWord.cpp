@@ -21,7 +21,8 @@ QString wordTable() {
 
 } // namespace
 
-TfrmVnCommonWord::TfrmVnCommonWord(const QString& wordType, QWidget* parent) : TVnForm(parent), FType(wordType) {
+TfrmVnCommonWord::TfrmVnCommonWord(const QString& wordType, QWidget* parent)
+    : TVnForm(parent), FType(wordType) {
     setWindowTitle(QStringLiteral("常用语"));
     resize(360, 320);
     cbCommonWord = new QListWidget(this);

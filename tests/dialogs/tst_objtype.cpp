@@ -100,9 +100,12 @@ void TestObjType::damagedRowsDoNotLoop() {
     QFETCH(int, engine);
     DialogFixture f{SqlDialect::Engine(engine)};
     QVERIFY(f.ok());
-    f.db().Exec("insert into Jb_GoodsType(MeId,ParentId,TypeName,OrdNo,TypeFlag) values(301,302,'甲',1,'坏')");
-    f.db().Exec("insert into Jb_GoodsType(MeId,ParentId,TypeName,OrdNo,TypeFlag) values(302,301,'乙',1,'坏')");
-    f.db().Exec("insert into Jb_GoodsType(MeId,ParentId,TypeName,OrdNo,TypeFlag) values(303,303,'丙',1,'坏')");
+    f.db().Exec(
+        "insert into Jb_GoodsType(MeId,ParentId,TypeName,OrdNo,TypeFlag) values(301,302,'甲',1,'坏')");
+    f.db().Exec(
+        "insert into Jb_GoodsType(MeId,ParentId,TypeName,OrdNo,TypeFlag) values(302,301,'乙',1,'坏')");
+    f.db().Exec(
+        "insert into Jb_GoodsType(MeId,ParentId,TypeName,OrdNo,TypeFlag) values(303,303,'丙',1,'坏')");
     QTreeWidget tree;
     TObjTypeTreeFun fun;
     fun.GetTreeData(&tree, "", "select * from Jb_ObjTreeType where TypeFlag='坏' order by MeId");
@@ -127,7 +130,8 @@ void TestObjType::largeTreeShownCollapsed() {
     DialogFixture f{SqlDialect::SQLite};
     QVERIFY(f.ok());
     for (int i = 0; i < children; ++i)
-        f.db().Exec("insert into Jb_GoodsType(MeId,ParentId,TypeName,OrdNo,TypeFlag) values(?,2,'子',?,'代理商品信息')",
+        f.db().Exec("insert into Jb_GoodsType(MeId,ParentId,TypeName,OrdNo,TypeFlag) "
+                    "values(?,2,'子',?,'代理商品信息')",
                     {500 + i, i});
     QTreeWidget tree;
     TObjTypeTreeFun fun;
@@ -154,7 +158,8 @@ void TestObjType::dialogAddsNodes() {
                  QString("原材料信息"));
         QCOMPARE(f.scalar("select TypeName from Jb_GoodsType where MeId=?", {id.toLongLong()}).toString(),
                  QString("O'Brien 100%"));
-        QCOMPARE(f.scalar("select ObjNoFlag from Jb_GoodsType where MeId=?", {id.toLongLong()}).toString(), id);
+        QCOMPARE(f.scalar("select ObjNoFlag from Jb_GoodsType where MeId=?", {id.toLongLong()}).toString(),
+                 id);
     }
     {
         NodeDialog d(faAdd, "0");
@@ -175,10 +180,14 @@ void TestObjType::dialogRefusesParent_data() {
     QTest::addColumn<QString>("message");
     for (auto engine : TestDatabase::engines()) {
         const QByteArray e = engine == SqlDialect::SQLite ? "sqlite " : "pg ";
-        QTest::newRow(e + "missing parent, add") << int(engine) << 0 << "9999" << "对不起，不存在该父级ID资料！";
-        QTest::newRow(e + "missing parent, edit") << int(engine) << 12 << "8888" << "对不起，不存在该父级ID资料！";
-        QTest::newRow(e + "itself") << int(engine) << 12 << "12" << "对不起，父级不能是本分类或其下级分类！";
-        QTest::newRow(e + "own grandchild") << int(engine) << 4 << "12" << "对不起，父级不能是本分类或其下级分类！";
+        QTest::newRow(e + "missing parent, add") << int(engine) << 0 << "9999"
+                                                 << "对不起，不存在该父级ID资料！";
+        QTest::newRow(e + "missing parent, edit") << int(engine) << 12 << "8888"
+                                                  << "对不起，不存在该父级ID资料！";
+        QTest::newRow(e + "itself") << int(engine) << 12 << "12"
+                                    << "对不起，父级不能是本分类或其下级分类！";
+        QTest::newRow(e + "own grandchild") << int(engine) << 4 << "12"
+                                            << "对不起，父级不能是本分类或其下级分类！";
     }
 }
 

@@ -18,7 +18,8 @@
 
 namespace {
 
-const QString kCustomers = "select * from Jb_Client where ClientType=0 and ClientName like ? order by Client_Id";
+const QString kCustomers =
+    "select * from Jb_Client where ClientType=0 and ClientName like ? order by Client_Id";
 
 void addCustomers(TDBAction& db, const QStringList& names) {
     int id = 900;
@@ -98,8 +99,8 @@ void TestSelection::exectSerGen() {
             form->btnOk->click();
         },
         &shown);
-    const QString sql = "select * from Jb_Client where ClientType=0 and ClientName like '" + pattern +
-                        "' order by Client_Id";
+    const QString sql =
+        "select * from Jb_Client where ClientType=0 and ClientName like '" + pattern + "' order by Client_Id";
     QCOMPARE(op.ExectSerGen(&query, "客户信息", "ClientName", sql), result);
     if (!dialog)
         QCoreApplication::processEvents(); // let a wrongly shown dialog be seen
@@ -141,7 +142,8 @@ void TestSelection::serOnlyTreeFilters() {
     QFETCH(int, engine);
     DialogFixture f{SqlDialect::Engine(engine), true};
     QVERIFY(f.ok());
-    f.db().Exec("insert into Jb_GoodsType(MeId,ParentId,TypeName,OrdNo,TypeFlag) values(150,106,'夹心饼干',1,'生产成品信息')");
+    f.db().Exec("insert into Jb_GoodsType(MeId,ParentId,TypeName,OrdNo,TypeFlag) "
+                "values(150,106,'夹心饼干',1,'生产成品信息')");
     f.db().Exec("update Jb_Goods set TypeId_Goods=150 where Goods_Id=8");
     f.db().Exec("update Jb_Goods set Bot_Num=1000000"); // every goods is short
     TfrmSerOnly form;
@@ -185,8 +187,8 @@ void TestSelection::serGenMuiCopiesIntoLines() {
     lines.Append();
     lines.SetFieldValue("GoodsId_Sa", 5);
 
-    TfrmSerGen_Mui form(&lines, "SaMain_Id", "77", "测试", "select * from Jb_Goods where GoodsType=2 order by Goods_Id",
-                        "");
+    TfrmSerGen_Mui form(&lines, "SaMain_Id", "77", "测试",
+                        "select * from Jb_Goods where GoodsType=2 order by Goods_Id", "");
     form.FormShow();
     QCOMPARE(form.qrMain->RecordCount(), 3); // goods 5, 6, 7
     for (int row : {0, 1, 1}) {

@@ -113,7 +113,8 @@ void TestSmallDialogs::comboItems() {
     TfrmSetComboxItems form(&combo);
     QVERIFY(form.FormShow());
     QVERIFY(form.ListId() > 0);
-    QCOMPARE(f.scalar("select OptionList_Group from APP_OptionList where OptionList_Name=?", {"测试'列表"}).toString(),
+    QCOMPARE(f.scalar("select OptionList_Group from APP_OptionList where OptionList_Name=?", {"测试'列表"})
+                 .toString(),
              QString("基本设置"));
     for (const char* item : {"现金", "O'Brien", "100%"}) {
         form.OptionItem_NameW->setText(item);
