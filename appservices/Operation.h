@@ -88,7 +88,8 @@ public:
     // Selection dialogs. ExectSerGen opens AdoQSer with sSql: exactly one
     // row is the choice at once; otherwise the user picks (true when a row
     // was chosen; the choice is AdoQSer's current record).
-    bool ExectSerGen(TVnGridQuery* AdoQSer, const QString& sCaption, const QString& sFName, const QString& sSql);
+    bool ExectSerGen(TVnGridQuery* AdoQSer, const QString& sCaption, const QString& sFName,
+                     const QString& sSql);
     bool ExectSerGen_Mui(TADOCachedControl* Ac, const QString& fMKeyFile, const QString& sMKeyValue,
                          const QString& ItemFlag, const QString& strSqlTmp, const QString& sFilter);
     void ExectSerOnly(const QString& sSerType);

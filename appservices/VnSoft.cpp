@@ -1,7 +1,7 @@
 #include "VnSoft.h"
-#include "ObjTypeTree.h"
 #include "IniInfo.h"
 #include "MessageService.h"
+#include "ObjTypeTree.h"
 #include "Operation.h"
 #include "PasswordHash.h"
 #include "SoftInit.h"

@@ -5,6 +5,7 @@
 #include "VnGridQuery.h"
 #include "VnSearchPanel.h"
 #include "VnSoft.h"
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>

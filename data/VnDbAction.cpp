@@ -1,8 +1,8 @@
 #include "VnDbAction.h"
-#include "frm_VnCommonWord.h"
 #include "IniInfo.h"
 #include "MessageService.h"
 #include "SqlValue.h"
+#include "frm_VnCommonWord.h"
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>

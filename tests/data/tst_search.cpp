@@ -1063,8 +1063,9 @@ void TestSearch::shippedDialogQueries() {
             c.op = SearchOp::Equal;
             c.value = c.field.IsNumber() ? "1" : "O'Brien";
             c.partial = true;
-            const TSearchText text = statement.QuickSearch(definition.From(), c, QDateTime(QDate(2026, 1, 1), QTime()),
-                                                           QDateTime(QDate(2026, 1, 31), QTime()));
+            const TSearchText text =
+                statement.QuickSearch(definition.From(), c, QDateTime(QDate(2026, 1, 1), QTime()),
+                                      QDateTime(QDate(2026, 1, 31), QTime()));
             QVERIFY2(!text.Refused(), qPrintable(key + " " + name + ": " + text.error));
             TVnQuery rows;
             const QString problem = run(key + " " + name, text.text, rows);
@@ -1073,8 +1074,8 @@ void TestSearch::shippedDialogQueries() {
     }
     // The selection keys see only their own kind of rows.
     TVnQuery suppliers;
-    QVERIFY(run("供应商信息_查", "select * from " + TSearchDefinition("供应商信息_查", dist + "Search.ini").From(),
-                suppliers)
+    QVERIFY(run("供应商信息_查",
+                "select * from " + TSearchDefinition("供应商信息_查", dist + "Search.ini").From(), suppliers)
                 .isEmpty());
     QVERIFY(suppliers.RecordCount() > 0);
     for (suppliers.First(); !suppliers.Eof(); suppliers.Next())
