@@ -154,8 +154,10 @@ void TfrmSerGen_Mui::TvMainClick() {
 
 void TfrmSerGen_Mui::BitBtn1Click() {
     const auto map = IniInfo::ReadSectionValues(muiIni(), CurItemFlag);
-    const bool skipPresent = setting(QStringLiteral("过滤标识")) == QLatin1String("Y");
-    const QString filterField = setting(CurItemFlag + QStringLiteral("_过滤字段"));
+    const bool skipPresent =
+        IniInfo::ReadString(muiIni(), CurItemFlag, QStringLiteral("过滤标识")) == QLatin1String("Y");
+    const QString filterField =
+        IniInfo::ReadString(muiIni(), CurItemFlag, CurItemFlag + QStringLiteral("_过滤字段"));
     auto sourceValue = [this](const QVariantList& row, const QString& source) -> QVariant {
         if (source.startsWith('@'))
             return source.mid(1);

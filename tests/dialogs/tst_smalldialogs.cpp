@@ -129,7 +129,10 @@ void TestSmallDialogs::comboItems() {
     form.Button1Click();
     form.DbgMain->selectRow(rowOf(form.DbgMain, "现金"));
     form.Button1Click(); // only one default
-    QCOMPARE(f.scalar("select count(*) from APP_OptionItem where OptionItem_Value='默认'").toInt(), 1);
+    QCOMPARE(f.scalar("select count(*) from APP_OptionItem where OptionList_ID=? and OptionItem_Value='默认'",
+                      {form.ListId()})
+                 .toInt(),
+             1);
     form.FormClose();
 
     const QList<QPair<QString, QString>> expected{{"100%", ""}, {"现金", "默认"}, {"O'Brien", ""}};
