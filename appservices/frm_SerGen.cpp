@@ -2,6 +2,7 @@
 #include "IniInfo.h"
 #include "Operation.h"
 #include "VnDbGrid.h"
+#include "VnDosMove.h"
 #include "VnGridQuery.h"
 #include "VnSearchPanel.h"
 #include "VnSoft.h"
@@ -43,6 +44,9 @@ TfrmSerGen::TfrmSerGen(TVnGridQuery* dataSet, QWidget* parent) : TVnForm(parent)
 
 void TfrmSerGen::FormShow() {
     PrepareControls();
+    // Enter in the grid chooses the row, it does not move the focus on.
+    if (cVnDosMove())
+        cVnDosMove()->SetActive(false);
     DbgMain->SetQuery(FDataSet);
     const QString caption = windowTitle();
     VnSearchPanel1->TableName = caption + QStringLiteral("_查");

@@ -1,10 +1,14 @@
+#include "ADOCachedControl.h"
 #include "DialogFixture.h"
 #include "IniInfo.h"
+#include "VnDBImage.h"
 #include "VnQuery.h"
 #include "frm_ObjPic.h"
 #include "frm_SetComboxItems.h"
 #include "frm_VnCommonWord.h"
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -48,6 +52,7 @@ private slots:
     void comboItems();
     void objectPicture_data() { TestDatabase::addEngineRows(); }
     void objectPicture();
+    void pictureControl();
 };
 
 // Picking the first and third phrase gives them joined by "\"; a phrase of
@@ -186,6 +191,48 @@ void TestSmallDialogs::objectPicture() {
     QVERIFY(other.PictureBytes().isEmpty());
     TfrmObjPic bad("5 or 1=1", "商品'", "");
     QVERIFY(!bad.FormShow());
+}
+
+// The picture control writes a JPEG file into the bound field of the
+// current line, shows it, and cuts and pastes it through the clipboard.
+void TestSmallDialogs::pictureControl() {
+    DialogFixture f{SqlDialect::SQLite};
+    QVERIFY(f.ok());
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const QString jpeg = f.home.file("pic.jpg");
+    QVERIFY(image.save(jpeg, "JPEG"));
+    f.home.writeFile("note.jpg", "not a picture");
+    TADOCachedControl lines;
+    lines.InitData("0", "Jb_OleData", "select * from Jb_OleData where ObjId=?", "OleData_Id", {-1});
+    lines.Append();
+
+    TVnDBImage view;
+    view.SetDataField(&lines, "PicOle");
+    QVERIFY(view.Picture().isNull());
+    QVERIFY(!view.SaveJPEGToDB(f.home.file("note.jpg")));
+    QVERIFY(view.SaveJPEGToDB(jpeg));
+    QFile file(jpeg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(lines.FieldByName("PicOle").AsBytes(), file.readAll());
+    QCOMPARE(view.Picture().size(), QSize(40, 30));
+
+    TVnDBImage other;
+    other.SetDataField(&lines, "PicOle");
+    QCOMPARE(other.Picture().size(), QSize(40, 30));
+    other.CutToClipboard();
+    QVERIFY(lines.FieldByName("PicOle").IsNull());
+    QVERIFY(other.Picture().isNull());
+    if (QGuiApplication::clipboard()->image().isNull())
+        QSKIP("no clipboard on this platform");
+    QTest::keyClick(&other, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(other.Picture().size(), QSize(40, 30));
+    QImage stored;
+    QVERIFY(stored.loadFromData(lines.FieldByName("PicOle").AsBytes(), "JPEG"));
+    QCOMPARE(stored.size(), QSize(40, 30));
+    other.ReadOnly = true;
+    other.CutToClipboard();
+    QVERIFY(!lines.FieldByName("PicOle").IsNull()); // read-only keeps the picture
 }
 
 QTEST_MAIN(TestSmallDialogs)
