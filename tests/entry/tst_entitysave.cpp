@@ -93,6 +93,25 @@ void TestEntitySave::uniqueIndexGivesTheDuplicateMessage() {
     QCOMPARE(f.add("商品基本信息", {{"GoodsNo", "g-1"}, {"GoodsName", "E"}}).message,
              QString("对不起，已存在〖g-1〗的资料!"));
     QVERIFY(f.add("商品基本信息", {{"GoodsName", "F"}}).ok);
+
+    // Login names ignoring case, bill-of-materials pairs, one picture per object.
+    const QList<QList<QString>> guarded{
+        {"APP_User", "User_Id", "UserName", "ADMIN", "", ""},
+        {"Jb_GoodsBom", "gBom_Id", "GoodsId_Cp_Bom", "1", "GoodsId_Yl_Bom", "2"},
+        {"Jb_OleData", "OleData_Id", "ObjType", "商品", "ObjId", "1"}};
+    for (const QList<QString>& g : guarded) {
+        const QString section = g[0] + "_无检查";
+        IniInfo::WriteString(file, section, "表名", g[0]);
+        IniInfo::WriteString(file, section, "主键", g[1]);
+        QList<QPair<QString, QString>> values{{g[2], g[3]}};
+        if (!g[4].isEmpty())
+            values << qMakePair(g[4], g[5]);
+        if (g[0] != "APP_User") // the built-in administrator "admin" exists already
+            QVERIFY(f.add(section, values).ok);
+        const TEntityOutcome o = f.add(section, values);
+        QVERIFY2(!o.ok && !o.dbFailure, qPrintable(g[0] + ": " + o.message));
+        QVERIFY2(o.message.startsWith("对不起，已存在〖"), qPrintable(o.message));
+    }
 }
 
 void TestEntitySave::editRefusedWhenTheRowChangedUnderneath() {
