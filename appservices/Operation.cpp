@@ -5,6 +5,11 @@
 #include "VnDbAction.h"
 #include "VnDbGrid.h"
 #include "VnGridQuery.h"
+#include "frm_ObjPic.h"
+#include "frm_SerGen.h"
+#include "frm_SerGen_Mui.h"
+#include "frm_SerOnly.h"
+#include "frm_SetComboxItems.h"
 #include <QAction>
 #include <QPointer>
 #include <QToolBar>
@@ -190,4 +195,32 @@ QString TOperation::InitFmt(const QString& strFalg, bool OutFlag, TVnGridQuery* 
 
 QString TOperation::GetDbgSumValue(TVnDbGrid* Grid, const QString& sSumFileName) {
     return Grid ? Grid->FooterSumText(sSumFileName) : QStringLiteral("0");
+}
+
+bool TOperation::ExectSerGen(TVnGridQuery* AdoQSer, const QString& sCaption, const QString& sFName,
+                             const QString& sSql) {
+    if (!AdoQSer || !AdoQSer->Open(sSql))
+        return false;
+    if (AdoQSer->RecordCount() == 1) {
+        AdoQSer->SetRecNo(0);
+        return true;
+    }
+    return RunSerGen(AdoQSer, sCaption, sFName, sSql);
+}
+
+bool TOperation::ExectSerGen_Mui(TADOCachedControl* Ac, const QString& fMKeyFile, const QString& sMKeyValue,
+                                 const QString& ItemFlag, const QString& strSqlTmp, const QString& sFilter) {
+    return RunSerGen_Mui(Ac, fMKeyFile, sMKeyValue, ItemFlag, strSqlTmp, sFilter);
+}
+
+void TOperation::ExectSerOnly(const QString& sSerType) {
+    RunSerOnly(sSerType);
+}
+
+void TOperation::ObjPicGl(const QString& sMId, const QString& sType, const QString& sName) {
+    ShowObjPicForm(sMId, sType, sName);
+}
+
+void TOperation::SetComboboxItems(QComboBox* CurCombobox) {
+    RunSetComboboxItems(CurCombobox);
 }

@@ -6,6 +6,8 @@
 #include <QVariantMap>
 
 class QAction;
+class QComboBox;
+class TADOCachedControl;
 class QToolBar;
 class TVnDbGrid;
 class TVnGridQuery;
@@ -82,4 +84,16 @@ public:
     void DbgridLoadFmt(TVnDbGrid* Grid, const QString& strFalg);
     // The footer sum of the last column showing the field, or "0".
     QString GetDbgSumValue(TVnDbGrid* Grid, const QString& sSumFileName);
+
+    // Selection dialogs. ExectSerGen opens AdoQSer with sSql: exactly one
+    // row is the choice at once; otherwise the user picks (true when a row
+    // was chosen; the choice is AdoQSer's current record).
+    bool ExectSerGen(TVnGridQuery* AdoQSer, const QString& sCaption, const QString& sFName,
+                     const QString& sSql);
+    bool ExectSerGen_Mui(TADOCachedControl* Ac, const QString& fMKeyFile, const QString& sMKeyValue,
+                         const QString& ItemFlag, const QString& strSqlTmp, const QString& sFilter);
+    void ExectSerOnly(const QString& sSerType);
+    // The picture of one object, and the option list behind a combo box.
+    void ObjPicGl(const QString& sMId, const QString& sType, const QString& sName);
+    void SetComboboxItems(QComboBox* CurCombobox);
 };

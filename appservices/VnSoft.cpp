@@ -1,6 +1,7 @@
 #include "VnSoft.h"
 #include "IniInfo.h"
 #include "MessageService.h"
+#include "ObjTypeTree.h"
 #include "Operation.h"
 #include "PasswordHash.h"
 #include "SoftInit.h"
@@ -110,6 +111,8 @@ bool TMySoft::CheckLogin(const QString& UserName, const QString& UserPassWord) {
     FSoftInInit = TSoftInit::Shared();
     delete FOperation;
     FOperation = new TOperation(FInfo.UserId, FInfo.CurUserName, FInfo.CurUserRoleId, this);
+    if (!FObjTypeTree)
+        FObjTypeTree = new TObjTypeTreeFun(this);
     g_shortDateFormat = QStringLiteral("yyyy-MM-dd");
     return true;
 }

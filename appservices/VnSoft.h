@@ -6,6 +6,7 @@
 
 class TOperation;
 class TSoftInit;
+class TObjTypeTreeFun;
 
 // The logged-in user and the system. The texts are kept whole (no byte
 // limits): lookups go by UserId, never by a shortened name.
@@ -38,6 +39,8 @@ public:
 
     TSoftInit* SoftInInit() const { return FSoftInInit; }
     TOperation* Operation() const { return FOperation; }
+    // The classification trees; created at login.
+    TObjTypeTreeFun* ObjTypeTree() const { return FObjTypeTree; }
 
     // A password as typed becomes the text that is hashed: blanks at both
     // ends removed, the same way as where passwords are stored.
@@ -55,6 +58,7 @@ private:
 
     TSoftInit* FSoftInInit = nullptr;
     TOperation* FOperation = nullptr;
+    TObjTypeTreeFun* FObjTypeTree = nullptr;
 };
 
 // The one session of the program, created by the program after the

@@ -2,6 +2,7 @@
 #include "IniInfo.h"
 #include "MessageService.h"
 #include "SqlValue.h"
+#include "frm_VnCommonWord.h"
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
@@ -829,4 +830,8 @@ TDbTransaction::~TDbTransaction() {
 void TDbTransaction::commit() {
     m_db->CommitTransaction();
     m_done = true;
+}
+
+QString TDBAction::GetCommonWord(const QString& wordType) {
+    return ShowCommonWord(wordType);
 }

@@ -89,6 +89,9 @@ public:
     bool CheckTbHaveData(const QString& table, const QString& field, const QString& value);
     QString GetFileValue(const QString& table, const QString& field, const QString& condition);
     QStringList GetDbFileValueToItems(const QString& table, const QString& field, const QString& condition);
+    // The common-words dialog for a word type: the checked phrases joined by
+    // "\", empty when cancelled.
+    QString GetCommonWord(const QString& wordType);
     QDateTime GetServerTime();
     QString FormatDate(const QDateTime& value) const;
     QString FormatDate(const QDate& value) const { return FormatDate(QDateTime(value, QTime(0, 0))); }

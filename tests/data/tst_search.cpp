@@ -159,6 +159,8 @@ private slots:
     void defaultTargetRunsOneQueryReadOnly();
     void stackedSearchSourceIsRefused();
     void settingsSaveIsOneReplacement();
+    void shippedDialogQueries_data() { TestDatabase::addEngineRows(); }
+    void shippedDialogQueries();
 
 private:
     TDBAction* useEngine(int engine);
@@ -1102,6 +1104,83 @@ void TestSearch::settingsSaveIsOneReplacement() {
         expected.append(expected.takeFirst());
     QCOMPARE(IniInfo::ReadSection(ini, "SrchItem"), expected);
     QVERIFY(m_messages.messages.isEmpty());
+}
+
+// The lists and search bars the selection and query-only dialogs read from
+// the shipped settings: each list is one SELECT that runs read-only on the
+// demo data, and every search field of each key runs over its FROM.
+void TestSearch::shippedDialogQueries() {
+    QFETCH(int, engine);
+    const QString dist = qEnvironmentVariable("VNDESK_SOURCE_DIR") + "/dist/Config/";
+    TestDatabase t{SqlDialect::Engine(engine)};
+    QVERIFY(t.ok());
+    t.install(true);
+    TDBAction& db = t.db();
+    const QStringList selection{"客户信息_查", "供应商信息_查", "原材料信息_查"};
+    const QStringList queryOnly{"销售批次查询",
+                                "原料进货管理_明细资料查询",
+                                "代理产品进货管理_明细资料查询",
+                                "生产入库管理_明细资料查询",
+                                "销售管理_明细资料查询",
+                                "调拨管理_明细资料查询",
+                                "汇总库存数量有问题资料",
+                                "分批次库存数量有问题资料",
+                                "库存警告资料"};
+    auto run = [&db](const QString& key, const QString& sql, TVnQuery& out) {
+        QString reason;
+        if (!TDBAction::IsSingleSelect(sql, &reason))
+            return key + ": " + reason;
+        TDbReadOnly readOnly(&db);
+        try {
+            db.Query(TDBAction::ApplyPrefix(sql), {}, out);
+        } catch (const TDbError& e) {
+            return key + ": " + e.message();
+        }
+        return QString();
+    };
+    for (const QString& key : queryOnly) {
+        const QString sql = IniInfo::ReadString(dist + "SYS_HQ.ini", "OUTLOOKSQL", key);
+        QVERIFY2(!sql.isEmpty(), qPrintable(key));
+        TVnQuery rows;
+        const QString problem = run(key, sql, rows);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY2(rows.FieldCount() > 0, qPrintable(key));
+    }
+    const QString tvSql = IniInfo::ReadString(dist + "SYS_HQ.ini", "LEFT_TV_SQL", "库存警告资料_TVSQL");
+    QVERIFY(tvSql.contains("TVIDS"));
+    TVnQuery tvRows;
+    const QString tvProblem = run("库存警告资料_TVSQL", QString(tvSql).replace("TVIDS", "3,106"), tvRows);
+    QVERIFY2(tvProblem.isEmpty(), qPrintable(tvProblem));
+
+    const TSearchStatement statement(db.Dialect());
+    for (const QString& key : selection + queryOnly) {
+        const TSearchDefinition definition(key, dist + "Search.ini");
+        QVERIFY2(!definition.From().isEmpty(), qPrintable(key));
+        QVERIFY2(!definition.FieldNames().isEmpty(), qPrintable(key));
+        for (const QString& name : definition.FieldNames()) {
+            TSearchCondition c;
+            c.field = definition.Field(name);
+            QVERIFY2(c.field.IsDefined(), qPrintable(key + " " + name));
+            c.op = SearchOp::Equal;
+            c.value = c.field.IsNumber() ? "1" : "O'Brien";
+            c.partial = true;
+            const TSearchText text =
+                statement.QuickSearch(definition.From(), c, QDateTime(QDate(2026, 1, 1), QTime()),
+                                      QDateTime(QDate(2026, 1, 31), QTime()));
+            QVERIFY2(!text.Refused(), qPrintable(key + " " + name + ": " + text.error));
+            TVnQuery rows;
+            const QString problem = run(key + " " + name, text.text, rows);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        }
+    }
+    // The selection keys see only their own kind of rows.
+    TVnQuery suppliers;
+    QVERIFY(run("供应商信息_查",
+                "select * from " + TSearchDefinition("供应商信息_查", dist + "Search.ini").From(), suppliers)
+                .isEmpty());
+    QVERIFY(suppliers.RecordCount() > 0);
+    for (suppliers.First(); !suppliers.Eof(); suppliers.Next())
+        QCOMPARE(suppliers.FieldByName("ClientType").AsInteger(), 1);
 }
 
 QTEST_MAIN(TestSearch)
