@@ -1,22 +1,17 @@
 #include "frm_SetComboxItems.h"
 #include "DbError.h"
-#include "IniFile.h"
 #include "IniInfo.h"
 #include "MessageService.h"
 #include "VnDbAction.h"
 #include "VnQuery.h"
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QLockFile>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -27,25 +22,6 @@ const QString kDefault = QStringLiteral("默认");
 
 QString table(const char* name) {
     return TDBAction::Prefix() + QString::fromLatin1(name);
-}
-
-// One write of the whole section under the settings-file lock, so a reader
-// never sees the list half written.
-bool writeSection(const QString& path, const QString& section, const QList<QPair<QString, QString>>& values) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QLockFile lock(path + ".lock");
-    lock.setStaleLockTime(10000);
-    if (!lock.tryLock(10000))
-        return false;
-    IniFile ini = IniFile::load(path);
-    ini.eraseSection(section);
-    for (const auto& kv : values)
-        ini.setValue(section, kv.first, kv.second);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(ini.toUtf8());
-    return out.commit();
 }
 
 // Runs one change in a transaction; a database error is shown and undone.
@@ -239,7 +215,7 @@ void TfrmSetComboxItems::FormClose() {
     for (int r = 0; r < DbgMain->rowCount(); ++r)
         items.append({DbgMain->item(r, 1)->text(), DbgMain->item(r, 2)->text()});
     const QString name = listName();
-    if (!writeSection(IniInfo::OptionListIni(), name, items))
+    if (!IniInfo::ReplaceSection(IniInfo::OptionListIni(), name, items))
         Msg::warn(QStringLiteral("对不起，选项列表文件写入失败！"));
     if (!FCombo)
         return;
