@@ -362,6 +362,11 @@ std::shared_ptr<QSqlQuery> TDBAction::prepared(const QString& sql, const QVarian
 void TDBAction::noteError(const QSqlError& sqlError, QString* error) {
     m_lastErrorType = sqlError.type();
     *error = sqlError.text();
+    // The server's own code (PostgreSQL's SQLSTATE) is kept with the text:
+    // a server that answers in another language still says 23505.
+    const QString code = sqlError.nativeErrorCode();
+    if (!code.isEmpty() && !error->contains(code))
+        *error += QStringLiteral(" (") + code + QStringLiteral(")");
 }
 
 TDbError TDBAction::driverError(const QString& error, const QString& sql) const {

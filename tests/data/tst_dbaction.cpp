@@ -75,6 +75,8 @@ private slots:
     void testConnectFromSettings();
     void failedStatementKeepsSession_data() { TestDatabase::addEngineRows(); }
     void failedStatementKeepsSession();
+    void uniqueViolationKeepsServerCode_data() { TestDatabase::addEngineRows(); }
+    void uniqueViolationKeepsServerCode();
     void brokenConnectionReconnects();
     void statementLogRecordsEveryWrite_data();
     void statementLogRecordsEveryWrite();
@@ -374,6 +376,29 @@ void TestDbAction::failedStatementKeepsSession() {
     QCOMPARE(t.db().ConnectionGeneration(), generation);
     t.db().GetSerData("select ClientName from vn_keep");
     QCOMPARE(t.db().AdoQrTool().FieldByName("ClientName").AsString(), QString("a"));
+}
+
+// A duplicate is told apart by the server's code as well as its text, so a
+// server answering in Chinese still gets the duplicate message.
+void TestDbAction::uniqueViolationKeepsServerCode() {
+    QFETCH(int, engine);
+    TestHome home;
+    RecordingMessageService msgs;
+    TestDatabase t(engineOf(engine));
+    createFixture(t.db());
+    t.db().Exec("create unique index ix_client_id on Jb_Client(Client_Id)");
+    t.db().Exec("insert into Jb_Client(Client_Id,ClientName) values(1,'a')");
+    try {
+        t.db().Exec("insert into Jb_Client(Client_Id,ClientName) values(1,'b')");
+        QFAIL("the duplicate was written");
+    } catch (const TDbError& e) {
+        QVERIFY2(t.db().Dialect().isUniqueViolation(e.detail()), qPrintable(e.detail()));
+        if (engineOf(engine) == SqlDialect::PostgreSQL)
+            QVERIFY2(e.detail().contains("(23505)"), qPrintable(e.detail()));
+    }
+    const SqlDialect pg(SqlDialect::PostgreSQL);
+    QVERIFY(pg.isUniqueViolation("错误:  重复键违反唯一约束\"ix_client_id\" (23505)"));
+    QVERIFY(!pg.isUniqueViolation("错误:  关系 \"jb_x\" 不存在 (42P01)"));
 }
 
 // A session the server ended is opened again and the read retried; what the
