@@ -1,7 +1,7 @@
 #include "EntityImport.h"
 #include "EntryFixture.h"
 #include "VnDbAction.h"
-#include <QProcess>
+#include "VnadminRun.h"
 #include <QStringEncoder>
 #include <QtTest>
 
@@ -27,23 +27,10 @@ int lastNumber(EntryFixture& f) {
     return f.scalar("select LastNumber from APP_Numbering where Numbering_Flag='KHBH'").toInt();
 }
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Run = VnadminRun;
 
 Run vnadmin(const TestHome& home, const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VNDESK_PASSWORD", "807315");
-    p.setProcessEnvironment(env);
-    p.start(qEnvironmentVariable("VNDESK_BUILD_HOME") + "/vnadmin",
-            QStringList{"--home", home.path()} + args);
-    p.closeWriteChannel();
-    p.waitForFinished(300000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return RunVnadmin(home, args, "807315");
 }
 
 } // namespace

@@ -1,27 +1,14 @@
 #include "LedgerFixture.h"
 #include "PasswordHash.h"
-#include <QProcess>
+#include "VnadminRun.h"
 #include <QtTest>
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Run = VnadminRun;
 
 Run vnadmin(const TestHome& home, const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VNDESK_PASSWORD", "pw");
-    p.setProcessEnvironment(env);
-    p.start(qEnvironmentVariable("VNDESK_BUILD_HOME") + "/vnadmin",
-            QStringList{"--home", home.path()} + args);
-    if (!p.waitForFinished(120000))
-        return {};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return RunVnadmin(home, args, "pw");
 }
 
 Run as(const TestHome& home, const QString& user, const QString& command) {
