@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <QSqlError>
 #include <QSqlField>
@@ -206,11 +205,10 @@ void TSQLColumnItem::SetMaxLength(int length) {
 TSqlBuilder::TSqlBuilder(QObject* owner) : QObject(owner) {}
 
 bool TSqlBuilder::IsPlainName(const QString& name, bool table) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     QString n = name;
     if (table && n.startsWith(QLatin1String("$SOFT_DATA."), Qt::CaseInsensitive))
         n = n.mid(11);
-    return plain.match(n).hasMatch();
+    return TDBAction::IsPlainIdentifier(n);
 }
 
 void TSqlBuilder::SetKeyCondition(const QString& keyColumn, const QString& keyValue) {

@@ -183,6 +183,12 @@ void TestSqlBuilder::namesThatAreNotPlainAreRefused() {
     builder.Columns.first().Name = "ClientName";
     builder.TableName = "Jb_Client;delete from APP_User";
     QVERIFY_THROWS_EXCEPTION(TDbError, builder.GetSQL());
+    // A trailing line break is not part of a plain name either.
+    builder.TableName = "Jb_Client\n";
+    QVERIFY_THROWS_EXCEPTION(TDbError, builder.GetSQL());
+    builder.TableName = "Jb_Client";
+    builder.Columns.first().Name = "ClientName\n";
+    QVERIFY_THROWS_EXCEPTION(TDbError, builder.GetSQL());
 }
 
 void TestSqlBuilder::bindsControlsByNameWithoutCase() {

@@ -5,37 +5,17 @@
 #include "TestDatabase.h"
 #include "TestHome.h"
 #include "VnDbAction.h"
-#include <QProcess>
+#include "VnadminRun.h"
 #include <QtTest>
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-using Variables = QList<QPair<QString, QString>>;
+using Run = VnadminRun;
+using Variables = VnadminVariables;
 
 Run vnadmin(const TestHome& home, const QStringList& args, const QString& password = QString(),
             const Variables& variables = {}) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name :
-         {"VNDESK_PASSWORD", "VNDESK_ADMIN_PASSWORD", "VNDESK_PG_PASSWORD", "VNDESK_NEW_PASSWORD"})
-        env.remove(name);
-    if (!password.isNull())
-        env.insert("VNDESK_PASSWORD", password);
-    for (const auto& [name, value] : variables)
-        env.insert(name, value);
-    p.setProcessEnvironment(env);
-    p.start(qEnvironmentVariable("VNDESK_BUILD_HOME") + "/vnadmin",
-            QStringList{"--home", home.path()} + args);
-    p.closeWriteChannel();
-    p.waitForFinished(300000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return RunVnadmin(home, args, password, variables);
 }
 
 } // namespace
@@ -186,6 +166,7 @@ void TestVnAdmin::numbersAndIds() {
     QCOMPARE(id.out.trimmed().toInt(), max + 1);
     QCOMPARE(vnadmin(home, {"--user", "admin", "newid", "Jb_Goods;drop table x", "Goods_Id"}, "807315").code,
              2);
+    QCOMPARE(vnadmin(home, {"--user", "admin", "newid", "Jb_Goods\n", "Goods_Id"}, "807315").code, 2);
     QCOMPARE(vnadmin(home, {"--user", "admin", "newid", "Jb_Goods", "Goods_Id"}, "bad").code, 1);
 }
 

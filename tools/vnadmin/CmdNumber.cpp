@@ -3,17 +3,10 @@
 #include "AdminCommand.h"
 #include "VnDbAction.h"
 #include "VnNumbering.h"
-#include <QRegularExpression>
 
 namespace {
 
 const QString kRight = QStringLiteral("高级设置");
-
-// Table and column names are pasted into the statement: plain names only.
-bool isPlainName(const QString& name) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return plain.match(name).hasMatch();
-}
 
 int runNumber(AdminContext& ctx) {
     if (ctx.args.size() != 1 || ctx.args.first().isEmpty())
@@ -37,7 +30,8 @@ int runNewId(AdminContext& ctx) {
     if (ctx.args.size() != 2)
         return ctx.fail(ExitUsage, "用法: vnadmin --user 用户 newid 表名 列名");
     const QString table = ctx.args.at(0), column = ctx.args.at(1);
-    if (!isPlainName(table) || !isPlainName(column))
+    // Table and column names are pasted into the statement: plain names only.
+    if (!TDBAction::IsPlainIdentifier(table) || !TDBAction::IsPlainIdentifier(column))
         return ctx.fail(ExitUsage, "表名和列名只能由字母、数字和下划线组成");
     const AdminExit login = ctx.login(kRight);
     if (login != ExitDone)
