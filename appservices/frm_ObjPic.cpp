@@ -126,25 +126,19 @@ bool TfrmObjPic::SaveAs(const QString& fileName) const {
 bool TfrmObjPic::Save() {
     const qint64 objId = sMIdW->text().toLongLong();
     const QString type = sTypeW->text();
-    try {
-        TDbTransaction transaction(CurDBAction);
-        const TVnField id = CurDBAction->ScalarQuery(
+    return SaveInTransaction([&](TDBAction* db) {
+        const TVnField id = db->ScalarQuery(
             "select OleData_Id from " + oleTable() + " where ObjId=? and ObjType=?", {objId, type});
         qint64 rowId = id.IsNull() ? 0 : id.AsLargeInt();
         if (id.IsNull()) {
-            rowId = CurDBAction->GetTbId(oleTable(), "OleData_Id").toLongLong();
-            CurDBAction->Exec("insert into " + oleTable() + "(OleData_Id,ObjType,ObjId) values(?,?,?)",
-                              {rowId, type, objId});
+            rowId = db->GetTbId(oleTable(), "OleData_Id").toLongLong();
+            db->Exec("insert into " + oleTable() + "(OleData_Id,ObjType,ObjId) values(?,?,?)",
+                     {rowId, type, objId});
         }
-        CurDBAction->Exec("update " + oleTable() + " set PicOle=?, Extension=? where OleData_Id=?",
-                          {FJpeg.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(FJpeg),
-                           QStringLiteral(".jpg"), rowId});
-        transaction.commit();
-    } catch (const TDbError& e) {
-        Msg::warn(QStringLiteral("对不起,数据保存失败!\n") + e.message());
-        return false;
-    }
-    return true;
+        db->Exec("update " + oleTable() + " set PicOle=?, Extension=? where OleData_Id=?",
+                 {FJpeg.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(FJpeg),
+                  QStringLiteral(".jpg"), rowId});
+    });
 }
 
 void TfrmObjPic::showPicture() {

@@ -24,19 +24,6 @@ QString table(const char* name) {
     return TDBAction::Prefix() + QString::fromLatin1(name);
 }
 
-// Runs one change in a transaction; a database error is shown and undone.
-bool inTransaction(const std::function<void(TDBAction*)>& change) {
-    try {
-        TDbTransaction transaction(CurDBAction);
-        change(CurDBAction);
-        transaction.commit();
-        return true;
-    } catch (const TDbError& e) {
-        Msg::warn(QStringLiteral("对不起,数据保存失败!\n") + e.message());
-        return false;
-    }
-}
-
 } // namespace
 
 TfrmSetComboxItems::TfrmSetComboxItems(QComboBox* combo, QWidget* parent) : TVnForm(parent), FCombo(combo) {
@@ -93,7 +80,7 @@ bool TfrmSetComboxItems::FormShow() {
         Msg::warn(QStringLiteral("对不起，该下拉框没有设置选项列表名称！"));
         return false;
     }
-    const bool ok = inTransaction([&](TDBAction* db) {
+    const bool ok = SaveInTransaction([&](TDBAction* db) {
         const TVnField id = db->ScalarQuery(
             "select OptionList_ID from " + table("APP_OptionList") + " where OptionList_Name=?", {name});
         if (!id.IsNull()) {
@@ -144,7 +131,7 @@ void TfrmSetComboxItems::btnOkClick() {
     if (text.isEmpty())
         return;
     const int order = OptionItem_OrderW->value();
-    inTransaction([&](TDBAction* db) {
+    SaveInTransaction([&](TDBAction* db) {
         const QString id = db->GetTbId(table("APP_OptionItem"), "OptionItem_ID");
         db->Exec("insert into " + table("APP_OptionItem") +
                      "(OptionItem_ID,OptionList_ID,OptionItem_Name,OptionItem_Order) values(?,?,?,?)",
@@ -158,7 +145,7 @@ void TfrmSetComboxItems::btnDelClick() {
     const qint64 id = currentItemId();
     if (id == 0)
         return;
-    inTransaction([&](TDBAction* db) {
+    SaveInTransaction([&](TDBAction* db) {
         db->Exec("delete from " + table("APP_OptionItem") + " where OptionItem_ID=?", {id});
     });
     loadItems();
@@ -175,7 +162,7 @@ void TfrmSetComboxItems::moveCurrent(int step) {
     for (int r = 0; r < DbgMain->rowCount(); ++r)
         ids << DbgMain->item(r, 0)->data(Qt::UserRole).toLongLong();
     ids.swapItemsAt(row, other);
-    inTransaction([&](TDBAction* db) {
+    SaveInTransaction([&](TDBAction* db) {
         for (int i = 0; i < ids.size(); ++i)
             db->Exec("update " + table("APP_OptionItem") + " set OptionItem_Order=? where OptionItem_ID=?",
                      {i + 1, ids[i]});
@@ -187,7 +174,7 @@ void TfrmSetComboxItems::Button1Click() {
     const qint64 id = currentItemId();
     if (id == 0)
         return;
-    inTransaction([&](TDBAction* db) {
+    SaveInTransaction([&](TDBAction* db) {
         db->Exec("update " + table("APP_OptionItem") + " set OptionItem_Value='' where OptionList_ID=?",
                  {FListId});
         db->Exec("update " + table("APP_OptionItem") + " set OptionItem_Value=? where OptionItem_ID=?",
@@ -197,7 +184,7 @@ void TfrmSetComboxItems::Button1Click() {
 }
 
 void TfrmSetComboxItems::Button2Click() {
-    inTransaction([&](TDBAction* db) {
+    SaveInTransaction([&](TDBAction* db) {
         db->Exec("update " + table("APP_OptionItem") + " set OptionItem_Value='' where OptionList_ID=?",
                  {FListId});
     });
@@ -208,7 +195,7 @@ void TfrmSetComboxItems::FormClose() {
     if (FClosed || FListId == 0)
         return;
     FClosed = true;
-    inTransaction([](TDBAction* db) {
+    SaveInTransaction([](TDBAction* db) {
         db->Exec("delete from " + table("APP_OptionItem") + " where OptionList_ID is null");
     });
     QList<QPair<QString, QString>> items;

@@ -823,6 +823,18 @@ TDbReadOnly::~TDbReadOnly() {
     m_db->EndReadOnly();
 }
 
+bool SaveInTransaction(const std::function<void(TDBAction*)>& change, TDBAction* db) {
+    try {
+        TDbTransaction transaction(db);
+        change(db);
+        transaction.commit();
+        return true;
+    } catch (const TDbError& e) {
+        Msg::warn(QStringLiteral("对不起,数据保存失败!\n") + e.message());
+        return false;
+    }
+}
+
 TDbTransaction::TDbTransaction(TDBAction* db) : m_db(db) {
     m_db->BeginTransaction();
 }

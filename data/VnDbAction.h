@@ -175,6 +175,11 @@ private:
     bool m_done = false;
 };
 
+// One user change in one transaction: true when it was committed. A database
+// error rolls it back and is shown once as "对不起,数据保存失败!" with why.
+VNDB_EXPORT bool SaveInTransaction(const std::function<void(TDBAction*)>& change,
+                                   TDBAction* db = CurDBAction);
+
 // Statements run while it lives cannot change data (settings-file SELECTs).
 class VNDB_EXPORT TDbReadOnly {
 public:

@@ -85,23 +85,21 @@ void TfrmVnCommonWord::btnAddClick() {
     const QString word = CommonWordW->currentText().trimmed();
     if (word.isEmpty())
         return;
-    try {
-        TDbTransaction transaction(CurDBAction);
-        // A phrase is kept once, whatever its type.
-        if (CurDBAction->ScalarQuery("select count(*) from " + wordTable() + " where CommonWord=?", {word})
-                .AsInteger() > 0) {
-            Msg::warn(QStringLiteral("该常用语已存在！"));
+    bool known = false;
+    // A phrase is kept once, whatever its type and letter case.
+    const bool saved = SaveInTransaction([&](TDBAction* db) {
+        known = db->CheckSameValue(wordTable(), "CommonWord", word);
+        if (known)
             return;
-        }
-        const QString id = CurDBAction->GetTbId(wordTable(), "CommonWord_ID");
-        CurDBAction->Exec("insert into " + wordTable() +
-                              "(CommonWord_ID,CommonWord_Type,CommonWord,CommonWord_Order) values(?,?,?,?)",
-                          {id.toLongLong(), FType, word, CommonWord_OrderW->value()});
-        transaction.commit();
-    } catch (const TDbError& e) {
-        Msg::warn(QStringLiteral("对不起,数据保存失败!\n") + e.message());
+        const QString id = db->GetTbId(wordTable(), "CommonWord_ID");
+        db->Exec("insert into " + wordTable() +
+                     "(CommonWord_ID,CommonWord_Type,CommonWord,CommonWord_Order) values(?,?,?,?)",
+                 {id.toLongLong(), FType, word, CommonWord_OrderW->value()});
+    });
+    if (known)
+        Msg::warn(QStringLiteral("该常用语已存在！"));
+    if (!saved || known)
         return;
-    }
     CommonWordW->setEditText(QString());
     LoadWords();
 }
@@ -109,18 +107,14 @@ void TfrmVnCommonWord::btnAddClick() {
 void TfrmVnCommonWord::btnDelClick() {
     if (!Msg::ask(QStringLiteral("您是否确定删除？")))
         return;
-    try {
-        TDbTransaction transaction(CurDBAction);
+    SaveInTransaction([&](TDBAction* db) {
         for (int i = 0; i < cbCommonWord->count(); ++i) {
             QListWidgetItem* item = cbCommonWord->item(i);
             if (item->checkState() == Qt::Checked)
-                CurDBAction->Exec("delete from " + wordTable() + " where CommonWord_Type=? and CommonWord=?",
-                                  {FType, item->text()});
+                db->Exec("delete from " + wordTable() + " where CommonWord_Type=? and CommonWord=?",
+                         {FType, item->text()});
         }
-        transaction.commit();
-    } catch (const TDbError& e) {
-        Msg::warn(QStringLiteral("对不起,数据保存失败!\n") + e.message());
-    }
+    });
     LoadWords();
 }
 

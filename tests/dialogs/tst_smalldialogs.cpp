@@ -78,6 +78,9 @@ void TestSmallDialogs::commonWords() {
         QCOMPARE(other.cbCommonWord->count(), 0);
         addWords(other, {"乙 --"});
         QCOMPARE(f.messages.lastText(), QString("该常用语已存在！"));
+        f.messages.messages.clear();
+        addWords(other, {"甲 o'brien"}); // duplicate tests ignore letter case
+        QCOMPARE(f.messages.lastText(), QString("该常用语已存在！"));
         QCOMPARE(f.scalar("select count(*) from APP_CommonWord").toInt(), 3);
         other.btnOkClick();
         QCOMPARE(other.Result(), QString());
