@@ -4,6 +4,7 @@
 #include <QString>
 
 class QTableWidget;
+class QWidget;
 class TVnQuery;
 
 namespace Invx_GoodsGL {

@@ -14,7 +14,9 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 using namespace Invx_GoodsGL;
