@@ -182,11 +182,3 @@ update APP_Numbering set LastNumber=3, LastDate='2026-01-05 00:00:00' where Numb
 update APP_Numbering set LastNumber=4, LastDate='2026-01-05 00:00:00' where Numbering_Flag='GYSBH';
 update APP_Numbering set LastNumber=4, LastDate='2026-01-05 00:00:00' where Numbering_Flag='YGBH';
 update APP_Numbering set LastNumber=3, LastDate='2026-01-05 00:00:00' where Numbering_Flag='CKBH';
-
--- Goods: quantity-band prices of the products and a short price history.
-insert into Jb_Goods_SaPrice(GoodsSaPirce_Id,GoodsId_SaPrice,SaNum_Min,SaNum_Max,SaPrice) values(1,8,50,199,42);
-insert into Jb_Goods_SaPrice(GoodsSaPirce_Id,GoodsId_SaPrice,SaNum_Min,SaNum_Max,SaPrice) values(2,8,200,99999,39);
-insert into Jb_Goods_SaPrice(GoodsSaPirce_Id,GoodsId_SaPrice,SaNum_Min,SaNum_Max,SaPrice) values(3,10,30,99999,33);
-insert into Jb_Goods_PriceChange(PriceChange_Id,GoodsId_PriceChange,InPrice,SaPrice,Unit2Price,ChangeDate,ChangeJbr,PcRemark) values(1,8,0,42,1.05,'2025-10-01 00:00:00','系统管理员','上市价');
-insert into Jb_Goods_PriceChange(PriceChange_Id,GoodsId_PriceChange,InPrice,SaPrice,Unit2Price,ChangeDate,ChangeJbr,PcRemark) values(2,8,0,45,1.2,'2026-01-02 00:00:00','系统管理员','黄油涨价');
-insert into Jb_Goods_PriceChange(PriceChange_Id,GoodsId_PriceChange,InPrice,SaPrice,Unit2Price,ChangeDate,ChangeJbr,PcRemark) values(3,5,24,36,1.5,'2026-01-02 00:00:00','系统管理员','');

@@ -157,7 +157,7 @@ void TestGoodsFrame::typeActionsNeedRight() {
     QFETCH(int, engine);
     Env env(engine);
     env.db().Exec(
-        "insert into Jb_GoodsType(MeId,ParentId,TypeName,TypeFlag) values(120,101,'空类型','原材料信息')");
+        "insert into Jb_GoodsType(MeId,ParentId,TypeName,TypeFlag) values(120,1,'空类型','原材料信息')");
     env.open("原材料信息");
     env.frame->TvLeft->setCurrentItem(env.node(120));
     env.messages.answers.enqueue(true);
