@@ -279,3 +279,9 @@ insert into Jb_GoodsType(MeId,ParentId,TypeName,Remark,OrdNo,TypeFlag,ObjNoFlag,
 -- after every catalogue item and right, so that rights added above are granted too.
 insert into APP_SysParameter_Role(prId,RoleId,pId) select pId,-1,pId from APP_SysParameter where ItemType=0 and ItemSection is not null and ItemSection<>'';
 insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right_Id from APP_SysRight;
+
+-- Goods modules: the type tree's actions (添加同级, 添加子级, 修改, 删除) need a right of their own.
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(1101,'VnSoft','原材料信息','原材料信息_类型维护','原材料信息_类型维护');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(1102,'VnSoft','代理商品信息','代理商品信息_类型维护','代理商品信息_类型维护');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(1103,'VnSoft','生产成品信息','生产成品信息_类型维护','生产成品信息_类型维护');
+insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right_Id from APP_SysRight where Right_Id between 1101 and 1103;
