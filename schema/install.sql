@@ -279,3 +279,10 @@ insert into Jb_GoodsType(MeId,ParentId,TypeName,Remark,OrdNo,TypeFlag,ObjNoFlag,
 -- after every catalogue item and right, so that rights added above are granted too.
 insert into APP_SysParameter_Role(prId,RoleId,pId) select pId,-1,pId from APP_SysParameter where ItemType=0 and ItemSection is not null and ItemSection<>'';
 insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right_Id from APP_SysRight;
+
+-- Stock module: the problem pages of the detail sheet are a right of their own (not a role number).
+-- Ids follow whatever rights exist, and the administrator role is granted them here, since the grant
+-- above has already run.
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) select coalesce(max(Right_Id),0)+1,'VnSoft','库存管理','库存管理_库存错误资料','库存管理_库存错误资料' from APP_SysRight;
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) select coalesce(max(Right_Id),0)+1,'VnSoft','库存管理(分批)','库存管理(分批)_库存错误资料','库存管理(分批)_库存错误资料' from APP_SysRight;
+insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right_Id from APP_SysRight where Right_Flag in ('库存管理_库存错误资料','库存管理(分批)_库存错误资料');
