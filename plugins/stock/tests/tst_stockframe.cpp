@@ -269,8 +269,9 @@ void TestStockFrame::problemPagesNeedRight() {
     TfrmXxzl sheet(CurDBAction, 1, kPerGoods);
     QCOMPARE(sheet.PageShown(sheet.tsProblem), granted);
     QCOMPARE(sheet.BasicValue("GoodsName"), QString("面粉"));
-    QVERIFY(sheet.PageShown(sheet.tsOut));
-    QVERIFY(!sheet.PageShown(sheet.tsUse));
+    // A raw material (GoodsType 0) shows its production use instead of sales.
+    QVERIFY(!sheet.PageShown(sheet.tsOut));
+    QVERIFY(sheet.PageShown(sheet.tsUse));
     QCOMPARE(sheet.qrIn->RecordCount(), 2);
     // The per-batch list has its own right.
     TfrmXxzl batchSheet(CurDBAction, 1, kPerBatch);
