@@ -100,13 +100,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     RecordingMessageService messages;
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
-    std::printf("库存管理 over %d batch rows; times in ms (best of three), ratio = list / bare aggregate\n\n", rows);
-    std::printf("| engine | list rows | bare aggregate, all rows | bare aggregate, first 500 | list: open, first rows "
+    std::printf("库存管理 over %d batch rows; times in ms (best of three), ratio = list / bare aggregate\n\n",
+                rows);
+    std::printf("| engine | list rows | bare aggregate, all rows | bare aggregate, first 500 | list: open, "
+                "first rows "
                 "shown |\n|---|---|---|---|---|\n");
     for (auto engine : TestDatabase::engines()) {
         const Result r = run(engine, rows);
-        std::printf("| %s | %d | %.1f | %.1f | %.1f (%.2f×) |\n", qPrintable(r.engine), r.rows, r.bare, r.barePage,
-                    r.open, r.open / r.bare);
+        std::printf("| %s | %d | %.1f | %.1f | %.1f (%.2f×) |\n", qPrintable(r.engine), r.rows, r.bare,
+                    r.barePage, r.open, r.open / r.bare);
         std::fflush(stdout);
     }
     for (const auto& m : messages.messages)

@@ -21,7 +21,8 @@ QString movements(const QString& p, const QDate& day) {
     // Taken batches are named by the ledger row, or by what the allocation
     // recorded when the row was deleted since.
     const QString taken = " left join " + p + "Yw_KcData k on k.KcData_Id=a.KcId_Change";
-    return "select d.GoodsId_In as GoodsId,h.PosiId_In as PosiId,coalesce(d.InPc,'') as Pc,d.InNum as Num from " +
+    return "select d.GoodsId_In as GoodsId,h.PosiId_In as PosiId,coalesce(d.InPc,'') as Pc,d.InNum as Num "
+           "from " +
            p + "Yw_InDetail d join " + p + "Yw_InHead h on h.InHead_ID=d.InMain_Id where h.InFlag=1 and " +
            datedBefore("h.In_Date", next) +
            " union all select coalesce(k.GoodsId_Kc,a.GoodsId_Change),coalesce(k.PosiId_Kc,h.PosiId_In),"
@@ -55,7 +56,8 @@ QString totals(const QString& p, const QString& source, bool batches) {
 }
 
 QString ordered(bool batches) {
-    return batches ? QStringLiteral(" order by GoodsNo,PosiNo,Pc") : QStringLiteral(" order by GoodsNo,PosiNo");
+    return batches ? QStringLiteral(" order by GoodsNo,PosiNo,Pc")
+                   : QStringLiteral(" order by GoodsNo,PosiNo");
 }
 
 } // namespace
@@ -65,15 +67,15 @@ QString Sql(const QString& prefix, const QDate& day, bool batches) {
 }
 
 QString LedgerSql(const QString& prefix, bool batches) {
-    const QString source = "select GoodsId_Kc as GoodsId,PosiId_Kc as PosiId,Pc,KcNum as Num from " + prefix +
-                           "Yw_KcData";
+    const QString source =
+        "select GoodsId_Kc as GoodsId,PosiId_Kc as PosiId,Pc,KcNum as Num from " + prefix + "Yw_KcData";
     return "select * from (" + totals(prefix, source, batches) + ") t" + ordered(batches);
 }
 
 QList<Line> Read(TDBAction* db, const Filter& filter, const QDate& day) {
     const QString prefix = TDBAction::Prefix();
-    QString sql = "select * from (" + (day.isValid() ? Sql(prefix, day, filter.batches)
-                                                     : LedgerSql(prefix, filter.batches)) +
+    QString sql = "select * from (" +
+                  (day.isValid() ? Sql(prefix, day, filter.batches) : LedgerSql(prefix, filter.batches)) +
                   ") q where 1=1";
     QVariantList params;
     if (!filter.goodsNo.isEmpty()) {

@@ -30,7 +30,8 @@ Outcome Edit(TDBAction* db, qint64 rowId, double seenNum, double newNum, const Q
         return Outcome{true, QString()};
     } catch (const TDbError& e) {
         if (db->Dialect().isUniqueViolation(e.detail().isEmpty() ? e.message() : e.detail()))
-            return failed(QStringLiteral("对不起，该商品在该仓库已有批次【%1】的库存记录！").arg(pc.trimmed()));
+            return failed(
+                QStringLiteral("对不起，该商品在该仓库已有批次【%1】的库存记录！").arg(pc.trimmed()));
         return failed(QStringLiteral("对不起,数据保存失败!\n") + e.message());
     }
 }

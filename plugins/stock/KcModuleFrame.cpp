@@ -264,7 +264,8 @@ bool THqModuleFrame::reload() {
     const QList<qint64> types = selectedTypes();
     const QDate day = ShownDay();
     if (!day.isValid()) {
-        const QString section = types.isEmpty() ? QStringLiteral("OUTLOOKSQL") : QStringLiteral("LEFT_TV_SQL");
+        const QString section =
+            types.isEmpty() ? QStringLiteral("OUTLOOKSQL") : QStringLiteral("LEFT_TV_SQL");
         const QString sql = IniInfo::ReadString(IniInfo::MainIni(), section, ModuleName());
         if (sql.trimmed().isEmpty())
             return false;

@@ -18,7 +18,8 @@ namespace {
 const QString kTip = QStringLiteral("提示");
 }
 
-TfrmKcData::TfrmKcData(TDBAction* db, qint64 rowId, QWidget* parent) : TVnForm(parent), m_db(db), m_rowId(rowId) {
+TfrmKcData::TfrmKcData(TDBAction* db, qint64 rowId, QWidget* parent)
+    : TVnForm(parent), m_db(db), m_rowId(rowId) {
     setWindowTitle(QStringLiteral("库存管理"));
     lbGoodsNo = new QLabel(this);
     lbGoodsNo->setObjectName("lbGoodsNo");

@@ -24,9 +24,8 @@ TOperation* currentOperation() {
 
 // Field and caption of the basic page, in display order.
 const QList<QPair<QString, QString>> kBasicFields = {
-    {"GoodsName", "商品名称："},     {"GoodsNo", "商品编号："},
-    {"Depart", "规格型号："},        {"Unit", "单    位："},
-    {"TypeName", "商品类型："},      {"Bot_Num", "最低报警库存量："},
+    {"GoodsName", "商品名称："},     {"GoodsNo", "商品编号："},      {"Depart", "规格型号："},
+    {"Unit", "单    位："},          {"TypeName", "商品类型："},     {"Bot_Num", "最低报警库存量："},
     {"Top_Num", "最高报警库存量："}, {"Remark_Goods", "备    注："},
 };
 
@@ -93,11 +92,13 @@ TfrmXxzl::TfrmXxzl(TDBAction* db, qint64 goodsId, const QString& module, QWidget
     openGrid(qrIn, dbgIn, QStringLiteral("详细资料_进仓记录"),
              "select a.In_AutoNum as YwdNo,a.In_Date as YwDate,b.InPc as Pc,b.InNum as YwNum,b.In_Price as "
              "Dj,b.InNum*b.In_Price as TPrice,b.GoodsId_In as GoodsId from " +
-                 p + "Yw_InHead a join " + p + "Yw_InDetail b on a.InHead_ID=b.InMain_Id where a.InFlag=1 and "
-                 "b.GoodsId_In=" + id + " order by a.In_Date desc");
+                 p + "Yw_InHead a join " + p +
+                 "Yw_InDetail b on a.InHead_ID=b.InMain_Id where a.InFlag=1 and "
+                 "b.GoodsId_In=" +
+                 id + " order by a.In_Date desc");
     const bool rawMaterial =
-        m_db->ScalarQuery("select GoodsType from " + p + "Jb_Goods where Goods_Id=?", {m_goodsId}).AsString() ==
-        QStringLiteral("0");
+        m_db->ScalarQuery("select GoodsType from " + p + "Jb_Goods where Goods_Id=?", {m_goodsId})
+            .AsString() == QStringLiteral("0");
     pcMain->setTabVisible(pcMain->indexOf(tsOut), !rawMaterial);
     pcMain->setTabVisible(pcMain->indexOf(tsUse), rawMaterial);
     if (rawMaterial)
@@ -109,11 +110,14 @@ TfrmXxzl::TfrmXxzl(TDBAction* db, qint64 goodsId, const QString& module, QWidget
                      "Yw_KcData e on a.KcId_Change=e.KcData_Id where a.ObjType='SC' and e.GoodsId_Kc=" + id +
                      " order by c.In_Date desc");
     else
-        openGrid(qrOut, dbgOut, QStringLiteral("详细资料_出仓记录"),
-                 "select a.Sa_AutoNum as YwdNo,a.Sa_Date as YwDate,b.SaPc as Pc,b.SaNum as YwNum,b.Sa_Price as "
-                 "Dj,b.SaNum*b.Sa_Price as TPrice,b.GoodsId_Sa as GoodsId from " +
-                     p + "Yw_SaHead a join " + p + "Yw_SaDetail b on a.SaHead_ID=b.SaMain_Id where a.SaFlag=1 "
-                     "and b.GoodsId_Sa=" + id + " order by a.Sa_Date desc");
+        openGrid(
+            qrOut, dbgOut, QStringLiteral("详细资料_出仓记录"),
+            "select a.Sa_AutoNum as YwdNo,a.Sa_Date as YwDate,b.SaPc as Pc,b.SaNum as YwNum,b.Sa_Price as "
+            "Dj,b.SaNum*b.Sa_Price as TPrice,b.GoodsId_Sa as GoodsId from " +
+                p + "Yw_SaHead a join " + p +
+                "Yw_SaDetail b on a.SaHead_ID=b.SaMain_Id where a.SaFlag=1 "
+                "and b.GoodsId_Sa=" +
+                id + " order by a.Sa_Date desc");
     // The problem lists show every goods' ledger: a right, not a role number.
     TOperation* operation = currentOperation();
     pcMain->setTabVisible(pcMain->indexOf(tsProblem),

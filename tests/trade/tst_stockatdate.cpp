@@ -15,7 +15,7 @@ QDate day(int n) {
 
 void dated(const QString& table, const QString& dateColumn, const QString& keyColumn, qint64 id, int n) {
     CurDBAction->Exec("update " + table + " set " + dateColumn + "=" + SqlValue::Date(day(n)) + " where " +
-                      keyColumn + "=?",
+                          keyColumn + "=?",
                       {id});
 }
 
@@ -120,8 +120,7 @@ void TestStockAtDate::stockAtEndOfDay_data() {
         {"sale per batch, emptied batch left out", 14, true,
          "G1 CK1 B2 5 | G1 CK2 B1 4 | G1 CK2 B3 3 | G2 CK1  20"},
         {"production uses raw material", 15, false, "G1 CK1 5 | G1 CK2 7 | G2 CK1 14 | G3 CK1 2"},
-        {"last day per batch", 16, true,
-         "G1 CK1 B2 5 | G1 CK2 B1 2 | G1 CK2 B3 3 | G2 CK1  14 | G3 CK1  2"},
+        {"last day per batch", 16, true, "G1 CK1 B2 5 | G1 CK2 B1 2 | G1 CK2 B3 3 | G2 CK1  14 | G3 CK1  2"},
     };
     for (const Case& c : cases)
         addEngineCase(c.name, [&](QTestData& row) { row << c.n << c.batches << QString(c.expected); });

@@ -23,8 +23,8 @@ QString day(int n) {
 }
 
 void dated(qint64 head, int n) {
-    CurDBAction->Exec("update Yw_InHead set In_Date=" + SqlValue::Date(QDate::fromString(day(n), "yyyy-MM-dd")) +
-                          " where InHead_ID=?",
+    CurDBAction->Exec("update Yw_InHead set In_Date=" +
+                          SqlValue::Date(QDate::fromString(day(n), "yyyy-MM-dd")) + " where InHead_ID=?",
                       {head});
 }
 
@@ -56,8 +56,9 @@ void buildStock() {
     CurDBAction->Exec("insert into APP_User(User_Id,UserName,TureName,UserPassword,RoleId_User) "
                       "values(5,'clerk','营业员甲',?,5)",
                       {PasswordHash::hash("pw")});
-    CurDBAction->Exec("insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select 9000+Right_Id,5,Right_Id "
-                      "from APP_SysRight where Right_Flag='库存管理_导出'");
+    CurDBAction->Exec(
+        "insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select 9000+Right_Id,5,Right_Id "
+        "from APP_SysRight where Right_Flag='库存管理_导出'");
 }
 
 const QString kHeader = "GoodsNo\tGoodsName\tPosiNo\tPosiName\tKcNum";
@@ -79,10 +80,10 @@ void TestStockCli::stockCommand() {
     TestHome home;
     TestDatabase db{SqlDialect::Engine(engine)};
     const QString engineName = engine == SqlDialect::SQLite ? "sqlite" : "postgresql";
-    const VnadminRun init = RunVnadmin(home,
-                                       {"init", "--engine", engineName, "--database",
-                                        databaseArgument(db.info()), "--admin-password", "pw"},
-                                       "pw");
+    const VnadminRun init = RunVnadmin(
+        home,
+        {"init", "--engine", engineName, "--database", databaseArgument(db.info()), "--admin-password", "pw"},
+        "pw");
     QVERIFY2(init.code == 0, qPrintable(init.out + init.err));
     buildStock();
 
@@ -122,7 +123,8 @@ void TestStockCli::stockCommand() {
             continue;
         }
         const bool batches = c.args.contains("--batches");
-        const QString expected = (batches ? kBatchHeader : kHeader) + "\n" + (c.out.isEmpty() ? "" : c.out + "\n");
+        const QString expected =
+            (batches ? kBatchHeader : kHeader) + "\n" + (c.out.isEmpty() ? "" : c.out + "\n");
         QCOMPARE(run.out, expected);
     }
 }

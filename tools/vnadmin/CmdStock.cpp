@@ -7,8 +7,8 @@
 
 namespace {
 
-const QString kUsage = QStringLiteral(
-    "用法: vnadmin --user 用户 stock [--goods 商品编号] [--warehouse 仓库编号] [--batches] [--at yyyy-MM-dd]");
+const QString kUsage = QStringLiteral("用法: vnadmin --user 用户 stock [--goods 商品编号] [--warehouse "
+                                      "仓库编号] [--batches] [--at yyyy-MM-dd]");
 
 // Tabs and line breaks inside a name would break the columns.
 QString cell(const QString& text) {
@@ -49,10 +49,12 @@ bool parseOptions(const QStringList& args, StockAtDate::Filter* filter, QDate* d
 QString unknownNumber(TDBAction* db, const StockAtDate::Filter& filter) {
     const QString p = TDBAction::Prefix();
     if (!filter.goodsNo.isEmpty() &&
-        db->ScalarQuery("select count(*) from " + p + "Jb_Goods where GoodsNo=?", {filter.goodsNo}).AsInteger() == 0)
+        db->ScalarQuery("select count(*) from " + p + "Jb_Goods where GoodsNo=?", {filter.goodsNo})
+                .AsInteger() == 0)
         return QStringLiteral("对不起，商品编号【%1】不存在！").arg(filter.goodsNo);
     if (!filter.posiNo.isEmpty() &&
-        db->ScalarQuery("select count(*) from " + p + "Jb_Posi where PosiNo=?", {filter.posiNo}).AsInteger() == 0)
+        db->ScalarQuery("select count(*) from " + p + "Jb_Posi where PosiNo=?", {filter.posiNo})
+                .AsInteger() == 0)
         return QStringLiteral("对不起，仓库编号【%1】不存在！").arg(filter.posiNo);
     return QString();
 }
@@ -97,10 +99,11 @@ int runStock(AdminContext& ctx) {
     return ExitDone;
 }
 
-AdminCommandRegistrar stockCommand("stock",
-                                   "--user 用户 stock [--goods 商品编号] [--warehouse 仓库编号] [--batches] "
-                                   "[--at yyyy-MM-dd]  按商品和仓库（或批次）列出库存，--at 为该日结束时的库存"
-                                   "（需要“库存管理_导出”权限，--batches 需要“库存管理(分批)_导出”）",
-                                   runStock);
+AdminCommandRegistrar
+    stockCommand("stock",
+                 "--user 用户 stock [--goods 商品编号] [--warehouse 仓库编号] [--batches] "
+                 "[--at yyyy-MM-dd]  按商品和仓库（或批次）列出库存，--at 为该日结束时的库存"
+                 "（需要“库存管理_导出”权限，--batches 需要“库存管理(分批)_导出”）",
+                 runStock);
 
 } // namespace

@@ -10,10 +10,12 @@
 #include "frm_KcData.h"
 #include "frm_Xxzl.h"
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QtTest>
 #include <memory>
 
@@ -135,8 +137,9 @@ void TestStockFrame::listsByCaption_data() {
     QTest::addColumn<int>("rowsAtDay1");
     const QStringList common{"详细资料", "库存警告资料", "打印", "导出", "刷新", "整理库存数据"};
     addEngineCase("per goods", [&](QTestData& row) { row << kPerGoods << common << 1 << 1; });
-    addEngineCase("per batch",
-                  [&](QTestData& row) { row << kPerBatch << QStringList{"修改", "删除"} + common << 2 << 1; });
+    addEngineCase("per batch", [&](QTestData& row) {
+        row << kPerBatch << QStringList{"修改", "删除"} + common << 2 << 1;
+    });
 }
 
 // Each caption gets its own list; only the per-batch list edits ledger rows;
@@ -215,7 +218,8 @@ void TestStockFrame::rowChangeAgainstApproval() {
         saved = frame->Ac_EditExecute();
     }
     QCOMPARE(saved, !approvedMeanwhile);
-    QCOMPARE(env.messages.lastText().startsWith("对不起，该库存记录已被其他用户修改或删除"), approvedMeanwhile);
+    QCOMPARE(env.messages.lastText().startsWith("对不起，该库存记录已被其他用户修改或删除"),
+             approvedMeanwhile);
     if (expected < 0)
         QCOMPARE(Fx::count("select count(*) from Yw_KcData where Pc='B1'"), 0);
     else
