@@ -1,6 +1,8 @@
 // Picture of the stock module for the documentation: the per-batch list of
 // the demo data with its type tree, saved as a PNG.
 //   stock_shot FILE.png [库存管理|库存管理(分批)]
+#include "DocumentApproval.h"
+#include "InvxYwApp.h"
 #include "KcModuleFrame.h"
 #include "PasswordHash.h"
 #include "RecordingMessageService.h"
@@ -9,9 +11,29 @@
 #include "VnDbAction.h"
 #include "VnSoft.h"
 #include <QApplication>
+#include <QFile>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QTreeWidget>
+
+namespace {
+
+// The demo documents' approvals, as vnadmin init applies them.
+void applyDemoSteps() {
+    QFile demo(qEnvironmentVariable("VNDESK_SOURCE_DIR") + "/schema/demo.sql");
+    if (!demo.open(QIODevice::ReadOnly))
+        return;
+    const QRegularExpression step(QStringLiteral("^-- (approve|allocate): (\\w+) (\\d+)"));
+    CurInvxYwApp->SetCurUserName(QStringLiteral("系统管理员"));
+    for (const QString& line : QString::fromUtf8(demo.readAll()).split(u'\n')) {
+        const QRegularExpressionMatch m = step.match(line.trimmed());
+        if (m.hasMatch())
+            ApplyDemoStep(m.captured(1), m.captured(2), m.captured(3).toLongLong());
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -23,6 +45,7 @@ int main(int argc, char** argv) {
     home.copyDist();
     TestDatabase t(SqlDialect::SQLite);
     t.install(true);
+    applyDemoSteps();
     t.db().Exec("update APP_User set UserPassword=? where User_Id=-1", {PasswordHash::hash("pw")});
     TMySoft soft;
     CurSoft = &soft;
