@@ -13,7 +13,9 @@ class TDBAction;
 // and the batches sales took. A document without a date counts from the
 // start. At today it matches the ledger as long as nobody corrected a ledger
 // row by hand (the tidy of a sales approval moves stock between batches of a
-// goods in one warehouse, so per batch the two can differ after it).
+// goods in one warehouse, so per batch the two can differ after it; so do
+// batch codes that differ only in letter case, which the ledger keeps on one
+// row and this lists apart).
 namespace StockAtDate {
 
 struct Filter {
