@@ -167,10 +167,13 @@ QString TfrmXxzl::BasicValue(const QString& field) const {
 }
 
 // Straight from the database into memory: no file in the program folder.
+// Only a goods picture (kind "商品信息" + category): a customer or a setting
+// file may share the number.
 void TfrmXxzl::loadPicture() {
     TVnQuery q;
-    m_db->Query("select PicOle from " + TDBAction::Prefix() + "Jb_OleData where ObjId=? order by ObjType",
-                {m_goodsId}, q);
+    m_db->Query("select PicOle from " + TDBAction::Prefix() +
+                    "Jb_OleData where ObjId=? and ObjType like ? order by ObjType",
+                {m_goodsId, QStringLiteral("商品信息%")}, q);
     if (q.IsEmpty())
         return;
     q.First();

@@ -40,6 +40,7 @@ public:
     QPushButton* btnBatchProblem;
 
     bool PageShown(QWidget* page) const;
+    bool PictureShown() const { return !m_picture.isNull(); }
     // Basic data as shown: caption -> value.
     QString BasicValue(const QString& field) const;
 

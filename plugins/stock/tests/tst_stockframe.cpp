@@ -10,6 +10,8 @@
 #include "frm_KcData.h"
 #include "frm_Xxzl.h"
 #include <QAction>
+#include <QBuffer>
+#include <QImage>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -127,6 +129,8 @@ private slots:
     void quantityIsChecked();
     void problemPagesNeedRight_data();
     void problemPagesNeedRight();
+    void pictureOfTheGoodsOnly_data();
+    void pictureOfTheGoodsOnly();
 };
 
 void TestStockFrame::listsByCaption_data() {
@@ -280,6 +284,31 @@ void TestStockFrame::problemPagesNeedRight() {
     // The per-batch list has its own right.
     TfrmXxzl batchSheet(CurDBAction, 1, kPerBatch);
     QCOMPARE(batchSheet.PageShown(batchSheet.tsProblem), user == "admin");
+}
+
+void TestStockFrame::pictureOfTheGoodsOnly_data() {
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("shown");
+    addEngineCase("goods picture", [](QTestData& row) { row << "商品信息0" << true; });
+    addEngineCase("customer with the same number", [](QTestData& row) { row << "客户信息" << false; });
+}
+
+// The detail sheet shows the goods' own picture, read into memory.
+void TestStockFrame::pictureOfTheGoodsOnly() {
+    QFETCH(int, engine);
+    QFETCH(QString, kind);
+    QFETCH(bool, shown);
+    Env env(engine);
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(image.save(&buffer, "JPG"));
+    env.db().Exec("insert into Jb_OleData(OleData_Id,ObjType,ObjId,PicOle) values(1,?,1,?)", {kind, jpeg});
+    TfrmXxzl sheet(CurDBAction, 1, kPerGoods);
+    QCOMPARE(sheet.PictureShown(), shown);
 }
 
 QTEST_MAIN(TestStockFrame)
