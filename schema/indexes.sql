@@ -51,3 +51,11 @@ create unique index ux_app_user on APP_User (lower(UserName));
 create unique index ux_jb_goods on Jb_Goods (GoodsNo) where GoodsNo is not null and GoodsNo <> '';
 create unique index ux_jb_goodsbom on Jb_GoodsBom (GoodsId_Cp_Bom, GoodsId_Yl_Bom);
 create unique index ux_jb_oledata on Jb_OleData (ObjType, ObjId);
+
+-- Stock module: the per-goods list sums KcNum per goods and warehouse straight from this index, in
+-- its order, so the first rows come before the whole ledger is read; the stock at a past day picks
+-- the approved documents up to that day.
+create index ix_yw_kcdata_stock on Yw_KcData (GoodsId_Kc, PosiId_Kc, KcNum);
+create index ix_yw_inhead_state_date on Yw_InHead (InFlag, In_Date);
+create index ix_yw_sahead_state_date on Yw_SaHead (SaFlag, Sa_Date);
+create index ix_yw_dbmain_state_date on Yw_DbMain (DbState, Db_Date);

@@ -285,3 +285,9 @@ insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) v
 insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(1102,'VnSoft','代理商品信息','代理商品信息_类型维护','代理商品信息_类型维护');
 insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(1103,'VnSoft','生产成品信息','生产成品信息_类型维护','生产成品信息_类型维护');
 insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right_Id from APP_SysRight where Right_Id between 1101 and 1103;
+-- Stock module: the problem pages of the detail sheet are a right of their own (not a role number).
+-- Ids follow whatever rights exist, and the administrator role is granted them here, since the grant
+-- above has already run.
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) select coalesce(max(Right_Id),0)+1,'VnSoft','库存管理','库存管理_库存错误资料','库存管理_库存错误资料' from APP_SysRight;
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) select coalesce(max(Right_Id),0)+1,'VnSoft','库存管理(分批)','库存管理(分批)_库存错误资料','库存管理(分批)_库存错误资料' from APP_SysRight;
+insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right_Id from APP_SysRight where Right_Flag in ('库存管理_库存错误资料','库存管理(分批)_库存错误资料');

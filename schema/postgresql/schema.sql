@@ -455,3 +455,7 @@ create table Yw_KcData_Change (
     KcPc_Change varchar(50),
     GoodsId_Change integer
 );
+
+-- The stock list counts its goods-and-warehouse groups. Without this the planner guesses far fewer
+-- groups than there are, picks a hash that spills to disk, and the count takes longer than the sums.
+create statistics st_yw_kcdata_place (ndistinct) on GoodsId_Kc, PosiId_Kc from Yw_KcData;
