@@ -8,6 +8,7 @@
 #include "frm_GoodsBom.h"
 #include "frm_GoodsPic.h"
 #include "frm_GoodsPrice.h"
+#include "frm_GoodsType.h"
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,6 +95,8 @@ private slots:
     void goodsUseTest();
     void typeDelete_data();
     void typeDelete();
+    void typeForm_data() { TestDatabase::addEngineRows(); }
+    void typeForm();
     void bandPrices_data();
     void bandPrices();
     void bandPriceFormPicksByKey_data() { TestDatabase::addEngineRows(); }
@@ -230,6 +233,34 @@ void TestGoods::typeDelete() {
     QCOMPARE(outcome.message, refusal);
     QCOMPARE(f.count("select count(*) from Jb_GoodsType where MeId=?", {typeId}), refusal.isEmpty() ? 0 : 1);
     QCOMPARE(f.count("select count(*) from Jb_GoodsType"), refusal.isEmpty() ? 6 : 7);
+}
+
+// A new type is placed under the type handed over and belongs to its
+// category; a name is required.
+void TestGoods::typeForm() {
+    QFETCH(int, engine);
+    Fixture f(engine);
+    TEntityManager manager;
+    manager.SetCaption("商品类型管理");
+    manager.GetIniParams();
+    manager.Parameter = "1";
+    {
+        TfrmGoodsType form;
+        form.FEntityManager = &manager;
+        form.FAction = faAdd;
+        QVERIFY(form.DoShow());
+        QVERIFY(!form.Button1Click());
+        QCOMPARE(f.messages.lastText(), QString("对不起，【名称】不能为空！"));
+        form.TypeNameW->setText("面粉类");
+        QVERIFY(form.Button1Click());
+    }
+    TVnQuery row;
+    f.db().Query("select * from Jb_GoodsType where TypeName='面粉类'", {}, row);
+    QCOMPARE(row.RecordCount(), 1);
+    row.First();
+    QCOMPARE(row.FieldByName("ParentId").AsInteger(), 1);
+    QCOMPARE(row.FieldByName("TypeFlag").AsString(), QString("原材料信息"));
+    QCOMPARE(row.FieldByName("OrdNo").AsInteger(), 1);
 }
 
 void TestGoods::bandPrices_data() {
