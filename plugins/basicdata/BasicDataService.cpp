@@ -32,11 +32,11 @@ TRecordTable recordTable(TBasicKind kind) {
 } // namespace
 
 TBasicKind KindOfModule(const QString& moduleCaption) {
-    if (moduleCaption == QLatin1String("供应商信息"))
+    if (moduleCaption == QStringLiteral("供应商信息"))
         return TBasicKind::Supplier;
-    if (moduleCaption == QLatin1String("员工资料"))
+    if (moduleCaption == QStringLiteral("员工资料"))
         return TBasicKind::Staff;
-    if (moduleCaption == QLatin1String("仓库信息"))
+    if (moduleCaption == QStringLiteral("仓库信息"))
         return TBasicKind::Warehouse;
     return TBasicKind::Customer;
 }

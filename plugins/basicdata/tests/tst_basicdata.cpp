@@ -14,6 +14,7 @@
 #include "frm_Posi.h"
 #include <QAction>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QToolBar>
@@ -380,8 +381,8 @@ void TestBasicData::historyView() {
         form.DbgMain->View()->setCurrentIndex(form.qrMain->index(row, 0));
         const int mainId = form.qrMain->FieldByName("MainId").AsInteger();
         const QString flag = form.qrMain->FieldByName("YwFlag").AsString();
-        const bool purchase = flag == QLatin1String("进货");
-        QVERIFY(purchase || flag == QLatin1String("销售"));
+        const bool purchase = flag == QStringLiteral("进货");
+        QVERIFY(purchase || flag == QStringLiteral("销售"));
         const int lines = purchase
                               ? env.count("select count(*) from Yw_InDetail where InMain_Id=?", {mainId})
                               : env.count("select count(*) from Yw_SaDetail where SaMain_Id=?", {mainId});
@@ -411,19 +412,23 @@ void TestBasicData::frameByModule_data() {
     QTest::addColumn<QString>("module");
     QTest::addColumn<QString>("countSql");
     QTest::addColumn<bool>("history");
-    for (SqlDialect::Engine e : TestDatabase::engines()) {
-        const QString name = e == SqlDialect::PostgreSQL ? "pg " : "sqlite ";
-        QTest::newRow(qPrintable(name + "customers"))
-            << int(e) << "客户信息"
-            << "select count(*) from Jb_Client where ClientType=0" << true;
-        QTest::newRow(qPrintable(name + "suppliers"))
-            << int(e) << "供应商信息"
-            << "select count(*) from Jb_Client where ClientType=1" << true;
-        QTest::newRow(qPrintable(name + "staff")) << int(e) << "员工资料"
-                                                  << "select count(*) from Jb_Staff" << false;
-        QTest::newRow(qPrintable(name + "warehouses")) << int(e) << "仓库信息"
-                                                       << "select count(*) from Jb_Posi" << false;
-    }
+    QTest::addColumn<QString>("entity");
+    struct Case {
+        const char* module;
+        const char* countSql;
+        bool history;
+        const char* entity;
+    };
+    const QList<Case> cases = {
+        {"客户信息", "select count(*) from Jb_Client where ClientType=0", true, "客户管理"},
+        {"供应商信息", "select count(*) from Jb_Client where ClientType=1", true, "供应商管理"},
+        {"员工资料", "select count(*) from Jb_Staff", false, "员工管理"},
+        {"仓库信息", "select count(*) from Jb_Posi", false, "仓库信息"},
+    };
+    for (SqlDialect::Engine e : TestDatabase::engines())
+        for (const Case& c : cases)
+            QTest::newRow(qPrintable(QString(e == SqlDialect::PostgreSQL ? "pg " : "sqlite ") + c.module))
+                << int(e) << QString(c.module) << QString(c.countSql) << c.history << QString(c.entity);
 }
 
 // Each module caption lists its own records and offers the history only
@@ -433,6 +438,7 @@ void TestBasicData::frameByModule() {
     QFETCH(QString, module);
     QFETCH(QString, countSql);
     QFETCH(bool, history);
+    QFETCH(QString, entity);
     Env env(engine, true);
     env.loginAsOperator({});
     TModulePlugin plugin("Invx_JbzlGLYWPlugin", module, FrameClass<THqModuleFrame>());
@@ -442,6 +448,7 @@ void TestBasicData::frameByModule() {
     plugin.ExecuteCommand(module);
     QVERIFY(frame->adoQmain->Active());
     QCOMPARE(frame->adoQmain->RecordCount(), env.count(countSql));
+    QCOMPARE(EntityCaption(frame->Kind()), entity);
     QCOMPARE(buttonTexts(frame->hqTb).contains("历史往来资料"), history);
     QVERIFY(buttonTexts(frame->hqTb).contains("删除"));
     QVERIFY(env.messages.messages.isEmpty());
