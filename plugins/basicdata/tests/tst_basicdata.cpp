@@ -451,6 +451,11 @@ void TestBasicData::frameByModule() {
     QCOMPARE(EntityCaption(frame->Kind()), entity);
     QCOMPARE(buttonTexts(frame->hqTb).contains("历史往来资料"), history);
     QVERIFY(buttonTexts(frame->hqTb).contains("删除"));
+    // The installation ships the right of every button.
+    for (const QString& button : buttonTexts(frame->hqTb))
+        QVERIFY2(env.count("select count(*) from APP_SysRight where Right_Flag=?", {module + "_" + button}) ==
+                     1,
+                 qPrintable(module + "_" + button));
     QVERIFY(env.messages.messages.isEmpty());
 }
 

@@ -1,16 +1,24 @@
 #include "EntityService.h"
 #include "HqModuleFrame.h"
+#include "PasswordHash.h"
 #include "RecordingMessageService.h"
 #include "TestDatabase.h"
 #include "TestHome.h"
 #include "VnDateEdit.h"
+#include "VnDbGrid.h"
+#include "VnGridQuery.h"
 #include "VnQuery.h"
+#include "VnSearchPanel.h"
+#include "VnSoft.h"
 #include "WagesHours.h"
 #include "frm_Wages.h"
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTimeEdit>
+#include <QToolBar>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -25,7 +33,9 @@ struct Env {
     TestHome home;
     std::unique_ptr<TestDatabase> t;
     RecordingMessageService messages;
+    std::unique_ptr<TMySoft> soft;
 
+    ~Env() { soft.reset(); }
     explicit Env(int engine) {
         home.copyDist();
         t = std::make_unique<TestDatabase>(SqlDialect::Engine(engine));
@@ -36,6 +46,22 @@ struct Env {
         db().Exec("insert into Jb_Staff(Staff_Id,ZgNo,ZgName,Jbgz,UseSate) values(3,'YG3','离职者',1000,0)");
     }
     TDBAction& db() { return t->db(); }
+    // Logs in user "op" of role 2 holding only `rights`.
+    void loginAsOperator(const QStringList& rights) {
+        const QString hash = PasswordHash::hash(QStringLiteral("pw"));
+        db().Exec("insert into APP_Role(ROLE_ID,ROLE_NAME) values(2,'操作员')");
+        db().Exec("insert into APP_User(User_Id,UserName,TureName,UserPassword,RoleId_User) "
+                  "values(2,'op','操作员',?,2)",
+                  {hash});
+        for (const QString& right : rights)
+            db().Exec("insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) "
+                      "select 9000+Right_Id,2,Right_Id from APP_SysRight where Right_Flag=?",
+                      {right});
+        soft = std::make_unique<TMySoft>();
+        CurSoft = soft.get();
+        QVERIFY(soft->CheckLogin("op", QStringLiteral("pw")));
+        messages.clear();
+    }
     int count(const QString& sql, const QVariantList& params = {}) {
         return db().ScalarQuery(sql, params).AsInteger();
     }
@@ -74,6 +100,8 @@ private slots:
     void editKeepsStaffAndTimes();
     void listFigures_data() { TestDatabase::addEngineRows(); }
     void listFigures();
+    void frameListSearchAndDelete_data() { TestDatabase::addEngineRows(); }
+    void frameListSearchAndDelete();
 };
 
 void TestWages::hoursWorked_data() {
@@ -259,6 +287,48 @@ void TestWages::listFigures() {
         QCOMPARE(row.FieldByName("TWages").AsString().toDouble(),
                  cents(d.hours * d.hourly + d.pieces * d.perPiece + d.commission));
     }
+}
+
+// The module lists every row through its view, offers a button (with a
+// shipped right) per action, searches by name, and deletes only with the
+// right and after the question.
+void TestWages::frameListSearchAndDelete() {
+    QFETCH(int, engine);
+    Env env(engine);
+    for (int id : {1, 2, 3})
+        env.db().Exec("insert into Jb_Wages(Wages_Id,SatffId_Wages,Work_Date,Hr_Num,Gz_Hr) "
+                      "values(?,?,'2026-01-08 00:00:00',8,12)",
+                      {id, id == 3 ? 3 : 1});
+    env.loginAsOperator({});
+    TModulePlugin plugin("Invx_WagesGLYWPlugin", kEntity, FrameClass<THqModuleFrame>());
+    QWidget page;
+    auto* frame = qobject_cast<THqModuleFrame*>(plugin.ShowInParent(&page));
+    QVERIFY(frame);
+    plugin.ExecuteCommand(kEntity);
+    QCOMPARE(frame->adoQmain->RecordCount(), 3);
+    QStringList buttons;
+    for (const QAction* a : frame->hqTb->actions())
+        buttons << a->text();
+    QCOMPARE(buttons, QStringList({"增加", "修改", "删除", "详细资料", "打印", "导出", "刷新"}));
+    for (const QString& button : buttons)
+        QCOMPARE(env.count("select count(*) from APP_SysRight where Right_Flag=?", {kEntity + "_" + button}),
+                 1);
+    QVERIFY(env.messages.messages.isEmpty());
+
+    frame->VnSearchPanel1->CBFieldName->setCurrentIndex(frame->VnSearchPanel1->CBFieldName->findText("姓名"));
+    frame->VnSearchPanel1->SearchParam->setEditText("离职");
+    frame->VnSearchPanel1->SearchButtonClick();
+    QCOMPARE(frame->adoQmain->RecordCount(), 1);
+    QCOMPARE(frame->adoQmain->FieldByName("Wages_Id").AsInteger(), 3);
+
+    env.messages.answers.enqueue(true);
+    QVERIFY(!frame->Ac_DelExecute());
+    QCOMPARE(env.messages.lastText(), QStringLiteral("对不起，您没有该操作权限！"));
+    env.db().Exec("insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) "
+                  "select 9000+Right_Id,2,Right_Id from APP_SysRight where Right_Flag='工资管理_删除'");
+    QVERIFY(frame->Ac_DelExecute());
+    QCOMPARE(env.count("select count(*) from Jb_Wages where Wages_Id=3"), 0);
+    QCOMPARE(env.count("select count(*) from Jb_Wages"), 2);
 }
 
 QTEST_MAIN(TestWages)
