@@ -51,3 +51,10 @@ create unique index ux_app_user on APP_User (lower(UserName));
 create unique index ux_jb_goods on Jb_Goods (GoodsNo) where GoodsNo is not null and GoodsNo <> '';
 create unique index ux_jb_goodsbom on Jb_GoodsBom (GoodsId_Cp_Bom, GoodsId_Yl_Bom);
 create unique index ux_jb_oledata on Jb_OleData (ObjType, ObjId);
+-- Basic data: a client name is one record across customers and suppliers (the forms' duplicate
+-- test, made safe against two workstations); the warehouse use test finds documents by warehouse.
+create unique index ux_jb_client on Jb_Client (lower(ClientName));
+create index ix_yw_inhead_posi on Yw_InHead (PosiId_In);
+create index ix_yw_sahead_posi on Yw_SaHead (PosiId_Sa);
+create index ix_yw_dbmain_posi_out on Yw_DbMain (PosiId_Out);
+create index ix_yw_dbmain_posi_in on Yw_DbMain (PosiId_In);

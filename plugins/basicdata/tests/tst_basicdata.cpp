@@ -113,6 +113,8 @@ private slots:
     void deleteUseTests();
     void everyReferringColumnIsTested_data() { TestDatabase::addEngineRows(); }
     void everyReferringColumnIsTested();
+    void clientNameUniqueInDatabase_data() { TestDatabase::addEngineRows(); }
+    void clientNameUniqueInDatabase();
     void clientFormSaves_data();
     void clientFormSaves();
     void deliveryAddressCopy_data();
@@ -230,6 +232,19 @@ void TestBasicData::everyReferringColumnIsTested() {
     QCOMPARE(referring,
              int(ReferringColumns(TBasicKind::Warehouse).size() +
                  ReferringColumns(TBasicKind::Customer).size() + ReferringColumns(TBasicKind::Staff).size()));
+}
+
+// Two workstations saving the same name at once both pass the form's
+// duplicate test; the database keeps only one, whatever the letter case.
+void TestBasicData::clientNameUniqueInDatabase() {
+    QFETCH(int, engine);
+    Env env(engine, false);
+    env.db().Exec("insert into Jb_Client(Client_Id,ClientType,ClientName) values(1,0,'Acme 商行')");
+    QVERIFY_THROWS_EXCEPTION(
+        TDbError,
+        env.db().Exec("insert into Jb_Client(Client_Id,ClientType,ClientName) values(2,1,'ACME 商行')"));
+    env.db().Exec("insert into Jb_Client(Client_Id,ClientType,ClientName) values(3,1,'Acme 商行二')");
+    QCOMPARE(env.count("select count(*) from Jb_Client"), 2);
 }
 
 void TestBasicData::clientFormSaves_data() {
