@@ -59,3 +59,10 @@ create index ix_yw_kcdata_stock on Yw_KcData (GoodsId_Kc, PosiId_Kc, KcNum);
 create index ix_yw_inhead_state_date on Yw_InHead (InFlag, In_Date);
 create index ix_yw_sahead_state_date on Yw_SaHead (SaFlag, Sa_Date);
 create index ix_yw_dbmain_state_date on Yw_DbMain (DbState, Db_Date);
+-- Basic data: a client name is one record across customers and suppliers (the forms' duplicate
+-- test, made safe against two workstations); the warehouse use test finds documents by warehouse.
+create unique index ux_jb_client on Jb_Client (lower(ClientName));
+create index ix_yw_inhead_posi on Yw_InHead (PosiId_In);
+create index ix_yw_sahead_posi on Yw_SaHead (PosiId_Sa);
+create index ix_yw_dbmain_posi_out on Yw_DbMain (PosiId_Out);
+create index ix_yw_dbmain_posi_in on Yw_DbMain (PosiId_In);

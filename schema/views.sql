@@ -92,3 +92,18 @@ select d.SaMain_Id as MainId, '销售' as YwFlag, d.SaDetail_Id as DetailId,
        d.SaNum * coalesce(d.DisCount_Detail, 1) * d.Sa_Price as TPrice, d.ReMark
 from Yw_SaDetail d
 left join Jb_Goods g on g.Goods_Id = d.GoodsId_Sa;
+
+-- V_L_Wages: the wages list: every column of Jb_Wages, the staff member, and the day's figures
+-- from the recorded hours, pieces and rates (2 decimals; the rest hours are not subtracted).
+create view V_L_Wages as
+select w.Wages_Id, w.SatffId_Wages, s.ZgNo, s.ZgName, s.Department,
+       w.Work_Date, w.Time_B, w.Time_E, w.Xx_Hour, w.Hr_Num, w.Gz_Hr,
+       cast(round(cast(coalesce(w.Hr_Num, 0) * coalesce(w.Gz_Hr, 0) as numeric), 2) as double precision) as HrWages,
+       w.Jj_Num, w.Gz_Jj,
+       cast(round(cast(coalesce(w.Jj_Num, 0) * coalesce(w.Gz_Jj, 0) as numeric), 2) as double precision) as JjWages,
+       w.Jbgz, w.Tcgz,
+       cast(round(cast(coalesce(w.Hr_Num, 0) * coalesce(w.Gz_Hr, 0) + coalesce(w.Jj_Num, 0) * coalesce(w.Gz_Jj, 0)
+                       + coalesce(w.Tcgz, 0) as numeric), 2) as double precision) as TWages,
+       w.Operation, w.Remark_Wages
+from Jb_Wages w
+left join Jb_Staff s on s.Staff_Id = w.SatffId_Wages;
