@@ -279,3 +279,8 @@ insert into Jb_GoodsType(MeId,ParentId,TypeName,Remark,OrdNo,TypeFlag,ObjNoFlag,
 -- after every catalogue item and right, so that rights added above are granted too.
 insert into APP_SysParameter_Role(prId,RoleId,pId) select pId,-1,pId from APP_SysParameter where ItemType=0 and ItemSection is not null and ItemSection<>'';
 insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right_Id from APP_SysRight;
+
+-- The till's print and export rights, granted to the administrator role here (they follow its grants above).
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(9401,'VnSoft','POS销售管理','POS销售管理_打印','POS销售管理_打印');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(9402,'VnSoft','POS销售管理','POS销售管理_导出','POS销售管理_导出');
+insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right_Id from APP_SysRight where Right_Id in (9401,9402);
