@@ -36,6 +36,33 @@ void TLinesGridModel::rebuildColumns() {
     }
 }
 
+void TLinesGridModel::SetEditableFields(const QStringList& fields) {
+    beginResetModel();
+    m_editable = fields;
+    endResetModel();
+}
+
+bool TLinesGridModel::isEditable(int column) const {
+    return m_editable.contains(ColumnField(column), Qt::CaseInsensitive);
+}
+
+Qt::ItemFlags TLinesGridModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && isEditable(index.column()))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+// A typed value goes into the cached line as text; the document's save
+// checks it (quantities, prices) before anything is written.
+bool TLinesGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !index.isValid() || !isEditable(index.column()))
+        return false;
+    m_lines->SetValue(index.row(), m_lines->FieldIndex(ColumnField(index.column())),
+                      value.toString().trimmed());
+    return true;
+}
+
 QString TLinesGridModel::ColumnField(int column) const {
     return column >= 0 && column < m_columns.size() ? m_columns[column].field : QString();
 }
@@ -73,7 +100,8 @@ QVariant TLinesGridModel::headerData(int section, Qt::Orientation orientation, i
 TLinesGrid::TLinesGrid(TADOCachedControl* lines, QWidget* parent)
     : QTableView(parent), m_model(new TLinesGridModel(lines, this)) {
     setModel(m_model);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
 }

@@ -16,17 +16,24 @@ public:
 
     void SetLayout(const TGridLayout& layout);
     QString ColumnField(int column) const;
+    // Fields the user may type into (the line's own columns, not the
+    // names and amounts shown beside them); none by default.
+    void SetEditableFields(const QStringList& fields);
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 private:
     void rebuildColumns();
+    bool isEditable(int column) const;
 
     TADOCachedControl* m_lines;
     TGridLayout m_layout;
     QList<TGridColumn> m_columns;
+    QStringList m_editable;
 };
 
 class INVXAPPUI_EXPORT TLinesGrid : public QTableView {
