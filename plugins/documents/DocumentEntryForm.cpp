@@ -32,6 +32,7 @@ TDocumentEntryForm::TDocumentEntryForm(const TLineSpec& spec, QWidget* parent)
     imgSh = new TApprovalStamp(this);
     btnFind = new QPushButton(QStringLiteral("查找资料库"), this);
     btnDelLine = new QPushButton(QStringLiteral("删除"), this);
+    btnFormat = new QPushButton(QStringLiteral("格式设置"), this);
     btnShortage = new QPushButton(QStringLiteral("获取缺货资料"), this);
     btnShortage->hide();
     cbSh = new QCheckBox(QStringLiteral("保存同时审核"), this);
@@ -47,6 +48,7 @@ TDocumentEntryForm::TDocumentEntryForm(const TLineSpec& spec, QWidget* parent)
     lineButtons->addWidget(btnFind);
     lineButtons->addWidget(btnDelLine);
     lineButtons->addWidget(btnShortage);
+    lineButtons->addWidget(btnFormat);
     lineButtons->addStretch();
     auto* detail = new QVBoxLayout(gbDetail);
     DbgDetail->setParent(gbDetail);
@@ -65,6 +67,7 @@ TDocumentEntryForm::TDocumentEntryForm(const TLineSpec& spec, QWidget* parent)
     connect(btnFind, &QPushButton::clicked, this, &TDocumentEntryForm::findGoods);
     connect(btnDelLine, &QPushButton::clicked, this, &TDocumentEntryForm::deleteLine);
     connect(btnShortage, &QPushButton::clicked, this, &TDocumentEntryForm::FetchShortage);
+    connect(btnFormat, &QPushButton::clicked, DbgDetail, &TLinesGrid::ShowColumnEditor);
     connect(btnSave, &QPushButton::clicked, this, [this] {
         if (Save())
             accept();

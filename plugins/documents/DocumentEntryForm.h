@@ -54,6 +54,7 @@ public:
     QGroupBox* gbDetail;
     QPushButton* btnFind;
     QPushButton* btnDelLine;
+    QPushButton* btnFormat;
     QPushButton* btnShortage;
     QCheckBox* cbSh;
     QPushButton* btnSave;

@@ -108,6 +108,7 @@ private slots:
     void approvedDocumentIsReadOnly();
     void approvalOnSave_data();
     void approvalOnSave();
+    void editedLayoutIsKept();
 };
 
 // Each stock-in module writes its own type and partner; production receipts
@@ -360,6 +361,25 @@ void TestStockForms::approvalOnSave() {
     } else {
         QVERIFY(f.messages.lastText().startsWith("对不起，"));
     }
+}
+
+// "格式设置": a column taken out stays out for the next form of the kind.
+void TestStockForms::editedLayoutIsKept() {
+    DialogFixture f{SqlDialect::SQLite};
+    QVERIFY(f.ok());
+    addFixture(f.db());
+    auto first = openForm("调拨管理", faAdd);
+    QVERIFY(first);
+    TGridLayout layout = first->form->DbgDetail->CurrentLayout();
+    QCOMPARE(layout.columns.first().field, QString("GoodsNo"));
+    layout.columns.removeFirst();
+    QVERIFY(first->form->DbgDetail->ApplyEditedLayout(layout));
+    auto second = openForm("调拨管理", faAdd);
+    QVERIFY(second);
+    addLine(second->form->AcDetail, {{"GoodsId_Db", 501}, {"DbNum", "1"}});
+    QCOMPARE(second->form->DbgDetail->CellText(0, "GoodsNo"), QString());
+    QCOMPARE(second->form->DbgDetail->CellText(0, "GoodsName"), QString("矿泉水"));
+    QCOMPARE(second->form->DbgDetail->LinesModel()->ColumnField(0), QString("GoodsName"));
 }
 
 QTEST_MAIN(TestStockForms)

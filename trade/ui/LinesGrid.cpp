@@ -1,6 +1,10 @@
 #include "LinesGrid.h"
 #include "ADOCachedControl.h"
+#include "GridColEditor.h"
+#include "MessageService.h"
+#include "Operation.h"
 #include "VnDbGrid.h"
+#include "VnSoft.h"
 #include <QHeaderView>
 
 TLinesGridModel::TLinesGridModel(TADOCachedControl* lines, QObject* parent)
@@ -129,4 +133,31 @@ QString TLinesGrid::CellText(int row, const QString& field) const {
         if (m_model->ColumnField(c).compare(field, Qt::CaseInsensitive) == 0)
             return m_model->data(m_model->index(row, c), Qt::DisplayRole).toString();
     return {};
+}
+
+TGridLayout TLinesGrid::CurrentLayout() const {
+    TGridLayout layout;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        TGridColumn column;
+        column.field = m_model->ColumnField(c);
+        column.title = m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        column.width = columnWidth(c);
+        layout.columns << column;
+    }
+    return layout;
+}
+
+bool TLinesGrid::ApplyEditedLayout(const TGridLayout& layout) {
+    m_model->SetLayout(layout);
+    return !m_hint.isEmpty() && layout.Save(TGridLayout::FilePath(m_hint));
+}
+
+void TLinesGrid::ShowColumnEditor() {
+    const bool allowed = CurSoft && CurSoft->Operation() &&
+                         CurSoft->Operation()->CheckHaveRight(QStringLiteral("表格显示内容设置"), true);
+    if (!allowed)
+        return;
+    TGridColEditor editor(CurrentLayout(), this);
+    if (editor.exec() == QDialog::Accepted && !ApplyEditedLayout(editor.Layout()))
+        Msg::warn(QStringLiteral("表格格式保存失败！"));
 }

@@ -47,6 +47,12 @@ public:
     TLinesGridModel* LinesModel() const { return m_model; }
     // The text a cell shows, by line and field ("" when the field is not shown).
     QString CellText(int row, const QString& field) const;
+    // The columns as shown (every field when no layout was stored).
+    TGridLayout CurrentLayout() const;
+    // "格式设置": the column editor, behind the layout right; the edited
+    // layout is shown and stored as Sys/<hint>.vn.
+    void ShowColumnEditor();
+    bool ApplyEditedLayout(const TGridLayout& layout);
 
 private:
     TLinesGridModel* m_model;
