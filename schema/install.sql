@@ -291,3 +291,7 @@ insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right
 insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) select coalesce(max(Right_Id),0)+1,'VnSoft','库存管理','库存管理_库存错误资料','库存管理_库存错误资料' from APP_SysRight;
 insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) select coalesce(max(Right_Id),0)+1,'VnSoft','库存管理(分批)','库存管理(分批)_库存错误资料','库存管理(分批)_库存错误资料' from APP_SysRight;
 insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right_Id from APP_SysRight where Right_Flag in ('库存管理_库存错误资料','库存管理(分批)_库存错误资料');
+-- The till's print and export rights, granted to the administrator role here (they follow its grants above).
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(9401,'VnSoft','POS销售管理','POS销售管理_打印','POS销售管理_打印');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(9402,'VnSoft','POS销售管理','POS销售管理_导出','POS销售管理_导出');
+insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right_Id from APP_SysRight where Right_Id in (9401,9402);
