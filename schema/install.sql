@@ -279,3 +279,18 @@ insert into Jb_GoodsType(MeId,ParentId,TypeName,Remark,OrdNo,TypeFlag,ObjNoFlag,
 -- after every catalogue item and right, so that rights added above are granted too.
 insert into APP_SysParameter_Role(prId,RoleId,pId) select pId,-1,pId from APP_SysParameter where ItemType=0 and ItemSection is not null and ItemSection<>'';
 insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right_Id from APP_SysRight;
+
+-- Document maintenance: restore (every module of the document frame) and batch approval (purchases,
+-- production receipts, sales), each also behind the access code; granted to the administrator role here
+-- because these rows follow the grant-all statement above.
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(301,'VnSoft','原料进货管理','原料进货管理_还原','原料进货管理_还原');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(302,'VnSoft','原料进货管理','原料进货管理_批量审核','原料进货管理_批量审核');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(303,'VnSoft','代理产品进货管理','代理产品进货管理_还原','代理产品进货管理_还原');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(304,'VnSoft','代理产品进货管理','代理产品进货管理_批量审核','代理产品进货管理_批量审核');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(305,'VnSoft','生产入库管理','生产入库管理_还原','生产入库管理_还原');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(306,'VnSoft','生产入库管理','生产入库管理_批量审核','生产入库管理_批量审核');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(307,'VnSoft','销售管理','销售管理_还原','销售管理_还原');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(308,'VnSoft','销售管理','销售管理_批量审核','销售管理_批量审核');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(309,'VnSoft','调拨管理','调拨管理_还原','调拨管理_还原');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(310,'VnSoft','生产计划管理','生产计划管理_还原','生产计划管理_还原');
+insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right_Id from APP_SysRight where Right_Id between 301 and 310;

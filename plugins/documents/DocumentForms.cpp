@@ -20,4 +20,8 @@ TEntityFormFactory DocumentFormFactory(const QString& caption) {
     return registry().value(caption);
 }
 
+bool OpensReadOnly(const TEntityManager* manager) {
+    return manager && manager->Parameter == kReadOnlyParameter;
+}
+
 } // namespace Invx_YwGL
