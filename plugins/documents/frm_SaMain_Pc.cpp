@@ -127,7 +127,6 @@ void TfrmSaMain_Pc::reload() {
                            " g on g.Goods_Id=d.GoodsId_Sa where a.ObjType='SA' and d.SaMain_Id=? "
                            "order by a.KcChangeId",
                        {FMainId.toLongLong()}, rows);
-    const QSignalBlocker block(Rows);
     for (rows.First(); !rows.Eof(); rows.Next()) {
         auto* no = readOnlyItem(rows.FieldByName("GoodsNo").AsString());
         no->setData(rows.FieldByName("KcChangeId").AsString().toLongLong(), KeyRole);
