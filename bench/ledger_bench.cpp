@@ -10,6 +10,7 @@
 //
 //   bench_ledger [--sizes 10000,100000] [--engines sqlite,postgresql]
 #include "DocumentApproval.h"
+#include "DocumentSave.h"
 #include "IniInfo.h"
 #include "InvxAppVcl.h"
 #include "InvxYwApp.h"
@@ -202,12 +203,17 @@ struct TableSpec {
 const QList<TableSpec> kTables{
     {"Yw_KcData", {"KcData_Id"}, {"GoodsId_Kc", "PosiId_Kc", "Pc", "KcNum", "KcInPrice"}},
     {"Yw_KcData_Change", {"KcChangeId"}, {"ObjType", "ObjId", "KcId_Change", "UseNum", "KcPc_Change"}},
-    {"Yw_SaDetail", {"SaDetail_Id"}, {"TIn_Price"}},
-    {"Yw_SaHead", {"SaHead_Id"}, {"SaFlag", "Shr", "sh_date"}},
+    {"Yw_SaDetail",
+     {"SaDetail_Id"},
+     {"SaMain_Id", "GoodsId_Sa", "SaPc", "SaNum", "Sa_Price", "DisCount_Detail", "TIn_Price"}},
+    {"Yw_SaHead",
+     {"SaHead_Id"},
+     {"Sa_AutoNum", "Sa_Date", "ClientId", "PosiId_Sa", "FpNo", "Operation", "SaFlag", "Shr", "sh_date"}},
     {"Yw_InDetail", {"InDetail_Id"}, {"In_Price"}},
     {"Yw_InHead", {"InHead_ID"}, {"InFlag", "Shr", "sh_date"}},
     {"Jb_Goods", {"Goods_Id"}, {"LastIn_Price"}},
     {"APP_SysId", {"IDTable", "IdName"}, {"IDValue"}},
+    {"APP_Numbering", {"Numbering_ID"}, {"LastNumber", "LastDate"}},
 };
 
 using Rows = QHash<QString, QVariantList>; // key text -> key values + values
@@ -326,6 +332,7 @@ public:
         generate(dbB.db(), m_batches);
         out << "  generated " << m_batches << " batches and " << m_shape.goods << " goods twice in "
             << gen.elapsed() / 1000.0 << " s" << Qt::endl;
+        homeA.copyDist(); // the entity settings of the document save
         CurDBAction = &dbA.db();
         CurInvxYwApp->SetCurUserName(QStringLiteral("基准测试"));
 
@@ -388,11 +395,54 @@ public:
                               die("production " + QString::number(doc) + ": " + CurInvxYwApp->LastMessage());
                   }));
         }
+        documentPhases(phase);
         CurDBAction = nullptr;
         return figures;
     }
 
 private:
+    // The document save as the forms and vnadmin doc save run it: one
+    // 1,000-line sales document saved, allocated and approved in one
+    // transaction; then 1,000 five-line documents saved (allocated) and
+    // approved one transaction each, as the batch approval does.
+    void documentPhases(const std::function<void(const QString&, int, const std::function<void()>&)>& phase) {
+        QRandomGenerator r(7);
+        const int agencyFirst = m_shape.firstProduct() + m_shape.products;
+        const auto lines = [&](int count) {
+            QList<QHash<QString, QVariant>> list;
+            for (int l = 0; l < count; ++l)
+                list.append({{"GoodsId_Sa", agencyFirst + r.bounded(m_shape.goods - agencyFirst + 1)},
+                             {"SaNum", r.bounded(1, 4)},
+                             {"Sa_Price", money(r, 10, 90)}});
+            return list;
+        };
+        const QHash<QString, QVariant> head{{"PosiId_Sa", 1}, {"ClientId", 1}};
+        const QString sales = QStringLiteral("销售管理");
+        const QList<QHash<QString, QVariant>> bigDocument = lines(1000);
+        phase("save + allocate + approve one 1,000-line sales document", 1, [&] {
+            const TEntityOutcome o = SaveNewDocument(sales, head, bigDocument, true, false);
+            if (!o.ok)
+                die("save: " + o.message);
+        });
+        QList<QList<QHash<QString, QVariant>>> documents;
+        for (int d = 0; d < kSalesDocs; ++d)
+            documents << lines(kLines);
+        QList<qint64> saved;
+        phase("save + allocate five-line sales documents", kSalesDocs, [&] {
+            for (const auto& document : documents) {
+                const TEntityOutcome o = SaveNewDocument(sales, head, document, false, false);
+                if (!o.ok)
+                    die("save: " + o.message);
+                saved << o.keyValue.toLongLong();
+            }
+        });
+        phase("batch approval of the saved sales documents", kSalesDocs, [&] {
+            for (qint64 id : saved)
+                if (!ApproveDocument("sales", id))
+                    die("sales " + QString::number(id) + ": " + CurInvxYwApp->LastMessage());
+        });
+    }
+
     SqlDialect::Engine m_engine;
     int m_batches;
     Shape m_shape;

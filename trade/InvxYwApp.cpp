@@ -386,6 +386,33 @@ QString saleLinesOf(const Ctx& c, qint64 id) {
     return "select SaDetail_Id from " + c.t("Yw_SaDetail") + " where SaMain_Id=" + key(id);
 }
 
+// The empty batch rows that the allocation of sales document `id` made for
+// goods never held in its warehouse: no stock, no cost, no batch code, and
+// no other document's allocation points at them.
+QString madeForSaleWhere(const Ctx& c, qint64 id) {
+    const QString lines = saleLinesOf(c, id);
+    return " k.KcNum=0 and k.KcInPrice is null and k.Pc='' and k.KcData_Id in (select a.KcId_Change from " +
+           c.t("Yw_KcData_Change") + " a where a.ObjType='SA' and a.ObjId in (" + lines +
+           ")) and not exists (select 1 from " + c.t("Yw_KcData_Change") +
+           " o where o.KcId_Change=k.KcData_Id and not (o.ObjType='SA' and o.ObjId in (" + lines + ")))";
+}
+
+QSet<qint64> batchesMadeForSale(const Ctx& c, qint64 id) {
+    TVnQuery q;
+    c.query("select k.KcData_Id from " + c.t("Yw_KcData") + " k where" + madeForSaleWhere(c, id), q);
+    QSet<qint64> ids;
+    for (q.First(); !q.Eof(); q.Next())
+        ids.insert(q.FieldByName("KcData_Id").AsLargeInt());
+    return ids;
+}
+
+// Removes those rows before the allocation rows pointing at them go: a
+// document deleted or allocated again leaves no batch behind.
+void dropBatchesMadeForSale(const Ctx& c, qint64 id) {
+    c.exec("delete from " + c.t("Yw_KcData") + " where KcData_Id in (select k.KcData_Id from " +
+           c.t("Yw_KcData") + " k where" + madeForSaleWhere(c, id) + ")");
+}
+
 QString receiptLinesOf(const Ctx& c, qint64 id) {
     return "select InDetail_Id from " + c.t("Yw_InDetail") + " where InMain_Id=" + key(id);
 }
@@ -476,10 +503,10 @@ double allocateLine(LedgerSet& set, const SaleLine& line, AllocationRows& out) {
     // new row holding exactly that quantity when the goods has none here.
     const QList<int> all = set.RowsOf(line.goods, line.posi);
     int row = all.isEmpty() ? -1 : all.last();
-    if (row < 0) {
+    // A goods never held here gets an empty batch row: no stock shows before
+    // the approval, which fills it with what it takes (see Sa_Sh).
+    if (row < 0)
         row = set.Create(line.goods, line.posi, QString(), std::nullopt);
-        set.Add(row, line.num);
-    }
     allocate(row, line.num);
     return set.At(row).price.value_or(0) * line.num;
 }
@@ -487,6 +514,10 @@ double allocateLine(LedgerSet& set, const SaleLine& line, AllocationRows& out) {
 } // namespace
 
 TInvxYwApp* CurInvxYwApp = &g_invxYwApp;
+
+void DropBatchesMadeForSale(TDBAction* db, qint64 saleId) {
+    dropBatchesMadeForSale(Ctx{db, TDBAction::Prefix()}, saleId);
+}
 
 bool TInvxYwApp::In_Sh(const QString& sMainId) {
     m_newBatchesHead = 0;
@@ -651,6 +682,7 @@ bool TInvxYwApp::Sa_SetDetail(const QString& sMainId) {
         if (lockedState(c, kSaHead, id) == 1)
             refuse(kAlreadyApproved);
         const QList<SaleLine> lines = readSaleLines(c, id);
+        dropBatchesMadeForSale(c, id);
         c.exec("delete from " + c.t("Yw_KcData_Change") + " where ObjType='SA' and ObjId in (" +
                saleLinesOf(c, id) + ")");
         LedgerSet set(c.db, c.p);
@@ -675,16 +707,16 @@ QString TInvxYwApp::CheckCanSaSh(const QString& sMainId) {
     // Only the document's goods are summed: the stock of each goods in the
     // document's warehouse, positive and negative batches netted.
     TVnQuery q;
-    CurDBAction->Query(
-        "select a.GoodsName from " + p +
-            "Jb_Goods a,(select d.GoodsId_Sa,h.PosiId_Sa,sum(d.SaNum) as "
-            "CurSaNum,min(d.SaDetail_Id) as FirstLine from " +
-            p + "Yw_SaDetail d," + p + "Yw_SaHead h where d.SaMain_Id=" + key(id) +
-            " and d.SaMain_Id=h.SaHead_Id group by d.GoodsId_Sa,h.PosiId_Sa) b where "
-            "a.Goods_Id=b.GoodsId_Sa and b.CurSaNum>(select sum(k.KcNum) from " +
-            p +
-            "Yw_KcData k where k.GoodsId_Kc=b.GoodsId_Sa and k.PosiId_Kc=b.PosiId_Sa) order by b.FirstLine",
-        {}, q);
+    CurDBAction->Query("select a.GoodsName from " + p +
+                           "Jb_Goods a,(select d.GoodsId_Sa,h.PosiId_Sa,sum(d.SaNum) as "
+                           "CurSaNum,min(d.SaDetail_Id) as FirstLine from " +
+                           p + "Yw_SaDetail d," + p + "Yw_SaHead h where d.SaMain_Id=" + key(id) +
+                           " and d.SaMain_Id=h.SaHead_Id group by d.GoodsId_Sa,h.PosiId_Sa) b where "
+                           "a.Goods_Id=b.GoodsId_Sa and b.CurSaNum>coalesce((select sum(k.KcNum) from " +
+                           p +
+                           "Yw_KcData k where k.GoodsId_Kc=b.GoodsId_Sa and k.PosiId_Kc=b.PosiId_Sa),0) "
+                           "order by b.FirstLine",
+                       {}, q);
     q.First();
     return q.IsEmpty() ? QString() : q.FieldByName("GoodsName").AsString();
 }
@@ -695,8 +727,13 @@ bool TInvxYwApp::Sa_Sh(const QString& sMainId) {
         const QList<Allocation> rows = readAllocations(c, "SA", saleLinesOf(c, id));
         if (rows.isEmpty())
             refuse(kNoAllocation);
+        const QSet<qint64> made = batchesMadeForSale(c, id);
         LedgerSet set(c.db, c.p);
         takeAllocations(set, rows);
+        // Sold from a batch the allocation made: it ends at 0, not below.
+        for (const Allocation& a : rows)
+            if (made.contains(a.batch))
+                set.Add(set.FindId(a.batch), a.useNum);
         // The tidy works on the rows just locked, so it commits or rolls back
         // with the approval.
         StockLedger::Tidy(set, set.Goods());

@@ -54,3 +54,9 @@ private:
 };
 
 extern INVXAPP_EXPORT TInvxYwApp* CurInvxYwApp;
+
+class TDBAction;
+// Removes the empty batch rows that the allocation of sales document
+// `saleId` made for goods never held in its warehouse (used when the
+// document is deleted, inside the delete's transaction). Throws TDbError.
+INVXAPP_EXPORT void DropBatchesMadeForSale(TDBAction* db, qint64 saleId);

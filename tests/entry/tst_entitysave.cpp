@@ -183,7 +183,8 @@ void TestEntitySave::failedSaveRollsBackHeadAndLines() {
     }
     TEntitySave save;
     save.Params = TEntityParams::Read("销售管理");
-    save.Columns = EntryFixture::columns("销售管理", {{"Sa_Date", "2024-03-05"}, {"FpNo", "X"}});
+    save.Columns =
+        EntryFixture::columns("销售管理", {{"Sa_Date", "2024-03-05"}, {"FpNo", "X"}, {"PosiId_Sa", "1"}});
     save.Lines = &lines;
     save.ShowMessage = false;
     // The caller's step (allocation, approval) refuses after head and lines were written.

@@ -35,6 +35,8 @@ public:
         days->setRange(0, 365);
         paid = make<QCheckBox>("SkFlagW");
         rate = make<QLineEdit>("Exchange_RateW");
+        warehouse = make<QLineEdit>("PosiId_SaW"); // the hidden key behind the warehouse list
+        warehouse->setText("1");
         Lines = &lines;
     }
     template <class W> W* make(const char* name) {
@@ -53,6 +55,7 @@ public:
     QSpinBox* days;
     QCheckBox* paid;
     QLineEdit* rate;
+    QLineEdit* warehouse;
     TADOCachedControl lines;
 
 protected:

@@ -122,8 +122,9 @@ void TestStockLedger::salesAllocation_data() {
     addEngineCase("only empty batches", [](QTestData& d) {
         d << QuantityList{0, -2} << 3.0 << QuantityList{3} << QuantityList{0, -5} << true;
     });
+    // The row made for goods never held here shows no stock before the approval.
     addEngineCase("no ledger row", [](QTestData& d) {
-        d << QuantityList{} << 7.0 << QuantityList{7} << QuantityList{0} << false;
+        d << QuantityList{} << 7.0 << QuantityList{7} << QuantityList{0} << true;
     });
     addEngineCase("decimal quantities", [](QTestData& d) {
         d << QuantityList{0.1, 0.2} << 0.3 << QuantityList{0.1, 0.2} << QuantityList{0, 0} << false;
