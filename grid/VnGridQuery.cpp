@@ -30,9 +30,9 @@ TVnQuery TVnGridQuery::run(const QString& sql) const {
     // query around the module's own, which rejects stacked statements.
     if (m_readOnly && !db->InTransaction()) {
         TDbReadOnly readOnly(db);
-        db->Query(sql, {}, q);
+        db->Query(sql, m_params, q);
     } else {
-        db->Query(sql, {}, q);
+        db->Query(sql, m_params, q);
     }
     return q;
 }
@@ -48,9 +48,10 @@ void TVnGridQuery::clearRows() {
     m_valueKinds.clear();
 }
 
-bool TVnGridQuery::Open(const QString& sql) {
+bool TVnGridQuery::Open(const QString& sql, const QVariantList& params) {
     beginResetModel();
     clearRows();
+    m_params = params;
     m_sortField.clear();
     m_filters.clear();
     m_sql = TGridSql(Database() ? Database()->Dialect() : SqlDialect());
@@ -96,7 +97,8 @@ bool TVnGridQuery::Refresh() {
         return false;
     if (!m_active) {
         const QString sql = m_sql.Base();
-        return Open(sql);
+        const QVariantList params = m_params;
+        return Open(sql, params);
     }
     const int keep = m_recNo;
     beginResetModel();

@@ -33,8 +33,9 @@ public:
     bool ReadOnly() const { return m_readOnly; }
 
     // Runs the statement ("$SOFT_DATA." allowed); on failure shows the
-    // statement under "SQL语句错误", closes and returns false.
-    bool Open(const QString& sql);
+    // statement under "SQL语句错误", closes and returns false. `params` bind
+    // the statement's "?" placeholders (typed text never enters the SQL).
+    bool Open(const QString& sql, const QVariantList& params = {});
     void Close();
     // Reopens the current statement with its sort and filter.
     bool Refresh();
@@ -144,6 +145,7 @@ private:
     TDBAction* m_db = nullptr;
     bool m_readOnly = true;
     TGridSql m_sql;
+    QVariantList m_params; // bound to the module's statement in every query
     bool m_active = false;
     int m_count = 0;
     int m_recNo = 0;

@@ -294,3 +294,8 @@ insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) v
 insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(309,'VnSoft','调拨管理','调拨管理_还原','调拨管理_还原');
 insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(310,'VnSoft','生产计划管理','生产计划管理_还原','生产计划管理_还原');
 insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right_Id from APP_SysRight where Right_Id between 301 and 310;
+
+-- The till's print and export rights, granted to the administrator role here (they follow its grants above).
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(9401,'VnSoft','POS销售管理','POS销售管理_打印','POS销售管理_打印');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(9402,'VnSoft','POS销售管理','POS销售管理_导出','POS销售管理_导出');
+insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right_Id from APP_SysRight where Right_Id in (9401,9402);
