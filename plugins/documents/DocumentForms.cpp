@@ -20,8 +20,21 @@ TEntityFormFactory DocumentFormFactory(const QString& caption) {
     return registry().value(caption);
 }
 
-bool OpensReadOnly(const TEntityManager* manager) {
-    return manager && manager->Parameter == kReadOnlyParameter;
+namespace {
+const char* const kReadOnlyProperty = "documentReadOnly";
+} // namespace
+
+TEntityFormFactory ReadOnlyFormFactory(const TEntityFormFactory& factory) {
+    return [factory]() -> TEntityManagerForm* {
+        TEntityManagerForm* form = factory ? factory() : nullptr;
+        if (form)
+            form->setProperty(kReadOnlyProperty, true);
+        return form;
+    };
+}
+
+bool OpensReadOnly(const QObject* form) {
+    return form && form->property(kReadOnlyProperty).toBool();
 }
 
 } // namespace Invx_YwGL

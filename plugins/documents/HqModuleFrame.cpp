@@ -1,6 +1,7 @@
 #include "HqModuleFrame.h"
 #include "DocumentApproval.h"
 #include "DocumentForms.h"
+#include "DocumentSave.h"
 #include "IniInfo.h"
 #include "InvxYwApp.h"
 #include "MessageCollector.h"
@@ -84,43 +85,6 @@ QString table(const QString& name) {
 // Number column shown in the batch approval's report.
 QString numberColumn(const QString& module) {
     return module == kSales ? QStringLiteral("Sa_AutoNum") : QStringLiteral("In_AutoNum");
-}
-
-// Approval state of the head as stored (the list row may be stale):
-// 1 approved, 0 awaiting, -1 no such document.
-int storedState(TDBAction* db, const QString& module, const QString& key) {
-    QString sql;
-    if (module == kSales)
-        sql = "select SaFlag from " + table("Yw_SaHead") + " where SaHead_Id=?";
-    else if (module == kTransfer)
-        sql = "select DbState from " + table("Yw_DbMain") + " where DbMain_ID=?";
-    else if (module == kPlan)
-        sql = "select ScFlag from " + table("Yw_ScPlanHead") + " where ScHead_ID=?";
-    else
-        sql = "select InFlag from " + table("Yw_InHead") + " where InHead_ID=?";
-    const TVnField state = db->ScalarQuery(sql, {key.toLongLong()});
-    if (state.IsNull())
-        return -1;
-    return module == kPlan ? 0 : state.AsInteger();
-}
-
-// The document's lines (and for sales first their allocation rows); runs
-// inside the delete's transaction.
-void deleteLines(TDBAction* db, const QString& module, const QString& key) {
-    const QVariantList id{key.toLongLong()};
-    if (module == kSales) {
-        db->Exec("delete from " + table("Yw_KcData_Change") +
-                     " where ObjType='SA' and ObjId in (select SaDetail_Id from " + table("Yw_SaDetail") +
-                     " where SaMain_Id=?)",
-                 id);
-        db->Exec("delete from " + table("Yw_SaDetail") + " where SaMain_Id=?", id);
-    } else if (module == kTransfer) {
-        db->Exec("delete from " + table("Yw_DbDetail") + " where DbMainId_Detail=?", id);
-    } else if (module == kPlan) {
-        db->Exec("delete from " + table("Yw_ScPlanDetail") + " where ScMain_Id=?", id);
-    } else {
-        db->Exec("delete from " + table("Yw_InDetail") + " where InMain_Id=?", id);
-    }
 }
 
 struct PendingDocument {
@@ -352,7 +316,7 @@ QString THqModuleFrame::currentState() const {
     return adoQmain->FieldByName(QStringLiteral("State")).AsString();
 }
 
-bool THqModuleFrame::openForm(TFormEntityAction action, const QString& parameter) {
+bool THqModuleFrame::openForm(TFormEntityAction action, bool readOnly) {
     const QString module = ModuleName();
     const TEntityFormFactory factory = DocumentFormFactory(module);
     if (!factory) {
@@ -363,7 +327,9 @@ bool THqModuleFrame::openForm(TFormEntityAction action, const QString& parameter
     TVnQuery current;
     if (action != faAdd)
         adoQmain->CurrentRecord(current);
-    TEntityManager::CreateEntityManager(action, module, &current, factory, parameter,
+    // The parameter names the module: one form serves both purchase modules.
+    TEntityManager::CreateEntityManager(action, module, &current,
+                                        readOnly ? ReadOnlyFormFactory(factory) : factory, module,
                                         [this] { AcReflashExecute(); });
     return true;
 }
@@ -371,7 +337,7 @@ bool THqModuleFrame::openForm(TFormEntityAction action, const QString& parameter
 bool THqModuleFrame::Ac_AddExecute() {
     if (!holdsRight(actionRight(Ac_Add)))
         return false;
-    return openForm(faAdd, QString());
+    return openForm(faAdd, false);
 }
 
 bool THqModuleFrame::Ac_EditExecute() {
@@ -381,7 +347,7 @@ bool THqModuleFrame::Ac_EditExecute() {
         Msg::warn(QStringLiteral("对不起，该单已审核！"), kTip);
         return false;
     }
-    return openForm(faEdit, QString());
+    return openForm(faEdit, false);
 }
 
 // Looking needs no right; changing needs "<module>_修改", else the form
@@ -390,7 +356,7 @@ bool THqModuleFrame::DbgMainDblClick() {
     if (adoQmain->IsEmpty())
         return false;
     const bool mayEdit = holdsRight(ModuleName() + QStringLiteral("_修改"), false);
-    return openForm(faEdit, mayEdit ? QString() : kReadOnlyParameter);
+    return openForm(faEdit, !mayEdit);
 }
 
 bool THqModuleFrame::Ac_DelExecute() {
@@ -401,24 +367,16 @@ bool THqModuleFrame::Ac_DelExecute() {
         return false;
     }
     const QString module = ModuleName();
-    TVnQuery current;
-    adoQmain->CurrentRecord(current);
-    TEntityManager manager;
-    manager.DataSet = &current;
-    manager.SetCaption(module);
-    manager.GetIniParams();
-    // Tested again inside the delete: another workstation may have approved it.
-    manager.InUse = [module](TDBAction* db, const QString& key) {
-        return storedState(db, module, key) == 1 ? QStringLiteral("该单已审核，不能删除！") : QString();
-    };
-    manager.Dependents = [module](TDBAction* db, const QString& key) { deleteLines(db, module, key); };
-    manager.Refresh = [this] { AcReflashExecute(); };
-    try {
-        return manager.Delete();
-    } catch (const std::exception& e) {
-        showError(e);
+    const TEntityParams params = TEntityParams::Read(module);
+    if (!Msg::ask(params.DeleteMessage.isEmpty() ? QStringLiteral("您是否确定删除？") : params.DeleteMessage,
+                  kTip))
         return false;
-    }
+    // One transaction; the stored state is tested again (another workstation
+    // may have approved it meanwhile).
+    if (!DeleteDocument(module, currentKey()).ok)
+        return false;
+    AcReflashExecute();
+    return true;
 }
 
 // The approval check of the document's own warehouse: going on would make

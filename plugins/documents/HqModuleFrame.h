@@ -108,7 +108,7 @@ private:
     QString currentKey() const;
     QString currentState() const;
     // Opens the module's form; false with a message when none is registered.
-    bool openForm(TFormEntityAction action, const QString& parameter);
+    bool openForm(TFormEntityAction action, bool readOnly);
     bool confirmSalesStock(const QString& key);
     bool maintenanceAllowed(const QString& right, const QString& question);
 };

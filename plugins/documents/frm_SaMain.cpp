@@ -1,14 +1,15 @@
 #include "frm_SaMain.h"
+#include "ApprovalStamp.h"
 #include "DocumentForms.h"
+#include "DocumentSave.h"
+#include "GoodsPick.h"
 #include "IniInfo.h"
-#include "InvxYwApp.h"
-#include "MessageCollector.h"
+#include "InvxAppUi.h"
 #include "MessageService.h"
 #include "Operation.h"
 #include "VnDataSetCheckValue.h"
 #include "VnDateEdit.h"
 #include "VnDbAction.h"
-#include "VnNumbering.h"
 #include "VnSoft.h"
 #include "VnVclUnit.h"
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -31,8 +31,6 @@ namespace {
 
 const QString kModule = QStringLiteral("销售管理");
 const QString kLinesLayout = QStringLiteral("销售单明细资料");
-// Quantities are doubles: differences below this are rounding residues.
-constexpr double kQuantityTolerance = 1e-9;
 
 const bool registered = RegisterDocumentForm(kModule, [] { return new TfrmSaMain; });
 
@@ -68,41 +66,6 @@ TGridLayout linesLayout() {
         return layout;
     layout.Load(TGridLayout::FilePath(kLinesLayout));
     return layout;
-}
-
-// Quantity-band price: the first band (in key order) holding the quantity,
-// else the default.
-double bandPrice(qint64 goodsId, double quantity, double defaultPrice) {
-    TVnQuery bands;
-    CurDBAction->Query("select SaNum_Min, SaNum_Max, SaPrice from " + table("Jb_Goods_SaPrice") +
-                           " where GoodsId_SaPrice=? order by GoodsSaPirce_Id",
-                       {goodsId}, bands);
-    for (bands.First(); !bands.Eof(); bands.Next())
-        if (bands.FieldByName("SaNum_Min").AsFloat() <= quantity &&
-            quantity <= bands.FieldByName("SaNum_Max").AsFloat())
-            return bands.FieldByName("SaPrice").AsFloat();
-    return defaultPrice;
-}
-
-// Inside the save's transaction, after head and lines: the invoice number of
-// a new document, the allocation of the lines to batches (again after an
-// edit, so approval takes the batches of the current lines), and approval
-// when asked. A refusal rolls the whole save back.
-void completeSalesSave(TDBAction* db, const QString& key, bool isNew, bool approve) {
-    if (isNew) {
-        const QString invoice =
-            db->ScalarQuery("select FpNo from " + table("Yw_SaHead") + " where SaHead_Id=?",
-                            {key.toLongLong()})
-                .AsString();
-        if (invoice.trimmed().isEmpty())
-            db->Exec("update " + table("Yw_SaHead") + " set FpNo=? where SaHead_Id=?",
-                     {TNumbering::DrawNumber(QStringLiteral("IMVNO")), key.toLongLong()});
-    }
-    TMessageCollector collector;
-    if (!CurInvxYwApp->Sa_SetDetail(key))
-        throw TEntityRefusal{CurInvxYwApp->LastMessage()};
-    if (approve && !CurInvxYwApp->Sa_Sh(key))
-        throw TEntityRefusal{CurInvxYwApp->LastMessage()};
 }
 
 } // namespace
@@ -175,7 +138,8 @@ bool TSaLinesModel::setData(const QModelIndex& index, const QVariant& value, int
             Msg::warn(problem);
             return false;
         }
-        m_lines->SetValue(index.row(), m_lines->FieldIndex(field), VnValueCheck::Bound(text, dtNumber));
+        m_lines->SetValue(index.row(), m_lines->FieldIndex(field),
+                          text.isEmpty() ? QVariant() : VnValueCheck::Bound(text, dtNumber));
     } else {
         m_lines->SetValue(index.row(), m_lines->FieldIndex(field), text);
     }
@@ -259,7 +223,7 @@ TfrmSaMain::TfrmSaMain(QWidget* parent) : TEntityManagerForm(parent) {
     lbCapital->setObjectName("lbCapital");
     lbFooter = new QLabel(this);
     lbFooter->setObjectName("lbFooter");
-    imgSh = new QLabel(this);
+    imgSh = new TApprovalStamp(this);
     imgSh->setObjectName("imgSh");
     imgSh->hide();
 
@@ -397,11 +361,8 @@ void TfrmSaMain::FormShown() {
     connect(LinesModel, &TSaLinesModel::LineEdited, this, [this](int row) { CalcLine(row); });
 
     const bool approved = SaFlagW->text() == QStringLiteral("1");
-    if (approved) {
-        imgSh->setPixmap(QPixmap(IniInfo::SysPath() + QStringLiteral("审核.png")));
-        imgSh->show();
-    }
-    setReadOnly(approved || OpensReadOnly(m));
+    imgSh->setVisible(approved);
+    setReadOnly(approved || OpensReadOnly(this));
     CalcTotals();
 }
 
@@ -433,30 +394,23 @@ void TfrmSaMain::chooseWarehouse(int index) {
 }
 
 void TfrmSaMain::AppendGoodsLine(qint64 goodsId, const QString& batch, double quantity) {
-    const double lastPrice =
-        CurDBAction
-            ->ScalarQuery("select LastSa_Price from " + table("Jb_Goods") + " where Goods_Id=?", {goodsId})
-            .AsFloat();
-    AcDetail->Append();
-    AcDetail->SetFieldValue(QStringLiteral("SaMain_Id"), FEntityManager->KeyValue.toLongLong());
-    AcDetail->SetFieldValue(QStringLiteral("GoodsId_Sa"), goodsId);
-    AcDetail->SetFieldValue(QStringLiteral("SaPc"), batch);
-    AcDetail->SetFieldValue(QStringLiteral("SaNum"), quantity);
-    AcDetail->SetFieldValue(QStringLiteral("DisCount_Detail"), 1);
-    AcDetail->SetFieldValue(QStringLiteral("Sa_Price"), bandPrice(goodsId, quantity, lastPrice));
-    AcDetail->SetFieldValue(QStringLiteral("TIn_Price"), 0);
+    TVnQuery goods;
+    CurDBAction->Query("select * from " + table("Jb_Goods") + " where Goods_Id=?", {goodsId}, goods);
+    QVariantMap row;
+    for (const QString& field : goods.FieldNames())
+        row.insert(field, goods.FieldByName(field).Value());
+    GoodsPick::AppendLine(AcDetail, GoodsPick::kSales, FEntityManager->KeyValue, row, quantity, batch);
     if (LinesModel)
         LinesModel->Reset();
-    CalcLine(AcDetail->RecNo());
+    CalcLine(AcDetail->RecordCount() - 1);
 }
 
-// Goods are added through the goods selection of the module.
+// Goods picked in the selection dialog become lines (price by quantity band).
 void TfrmSaMain::selectGoods() {
     if (FReadOnly)
         return;
     const int before = AcDetail->RecordCount();
-    CurSoft->Operation()->ExectSerGen_Mui(AcDetail, QStringLiteral("SaMain_Id"), FEntityManager->KeyValue,
-                                          kModule, QString(), QString());
+    ShowJxcSerGen_Mui(AcDetail, FEntityManager->KeyValue, kModule);
     LinesModel->Reset();
     for (int row = before; row < AcDetail->RecordCount(); ++row)
         CalcLine(row);
@@ -525,51 +479,10 @@ QString TfrmSaMain::CapitalText() const {
     return VnFunction::RMBTOP(edSsJe->text());
 }
 
-QString TfrmSaMain::linesProblem() const {
-    if (AcDetail->IsEmpty())
-        return QStringLiteral("没有明细资料！");
-    const int price = AcDetail->FieldIndex(QStringLiteral("Sa_Price"));
-    const int quantity = AcDetail->FieldIndex(QStringLiteral("SaNum"));
-    for (int r = 0; r < AcDetail->RecordCount(); ++r) {
-        if (AcDetail->Value(r, price).isNull() || AcDetail->Value(r, price).toString().trimmed().isEmpty())
-            return QStringLiteral("对不起，销售单价不能为空！");
-        if (AcDetail->Value(r, quantity).isNull() || AcDetail->Value(r, quantity).toDouble() <= 0)
-            return QStringLiteral("对不起，销售数量必须大于零！");
-    }
-    return {};
-}
-
-// Goods the document's warehouse cannot cover (quantities of one goods on
-// several lines together; fractions count).
-QStringList TfrmSaMain::shortGoods() const {
-    QHash<qint64, double> wanted;
-    QHash<qint64, QString> names;
-    QList<qint64> order;
-    for (int r = 0; r < AcDetail->RecordCount(); ++r) {
-        const qint64 goods =
-            AcDetail->Value(r, AcDetail->FieldIndex(QStringLiteral("GoodsId_Sa"))).toLongLong();
-        if (!wanted.contains(goods))
-            order << goods;
-        wanted[goods] += AcDetail->Value(r, AcDetail->FieldIndex(QStringLiteral("SaNum"))).toDouble();
-        names[goods] = AcDetail->Value(r, AcDetail->FieldIndex(QStringLiteral("GoodsName"))).toString();
-    }
-    QStringList shortNames;
-    for (qint64 goods : order) {
-        const double held = CurDBAction
-                                ->ScalarQuery("select coalesce(sum(KcNum),0) from " + table("Yw_KcData") +
-                                                  " where GoodsId_Kc=? and PosiId_Kc=?",
-                                              {goods, PosiId_SaW->text().toLongLong()})
-                                .AsFloat();
-        if (wanted.value(goods) - held > kQuantityTolerance)
-            shortNames << names.value(goods);
-    }
-    return shortNames;
-}
-
 bool TfrmSaMain::Ac_SaveExecute() {
     if (FReadOnly)
         return false;
-    if (const QString problem = linesProblem(); !problem.isEmpty()) {
+    if (const QString problem = DocumentLinesProblem(kModule, *AcDetail); !problem.isEmpty()) {
         Msg::warn(problem);
         return false;
     }
@@ -582,7 +495,7 @@ bool TfrmSaMain::Ac_SaveExecute() {
     if (approve && !CurSoft->Operation()->CheckHaveRight(kModule + QStringLiteral("_审核"), true))
         return false;
     try {
-        const QStringList missing = shortGoods();
+        const QStringList missing = SalesStockShortage(PosiId_SaW->text().toLongLong(), *AcDetail);
         if (!missing.isEmpty()) {
             QString question = QStringLiteral("以下商品库存不够：\r");
             for (const QString& name : missing)
@@ -594,8 +507,9 @@ bool TfrmSaMain::Ac_SaveExecute() {
         Msg::warn(QStringLiteral("对不起，资料读取失败！\n") + e.message());
         return false;
     }
+    // Invoice number, allocation (also after an edit) and approval, inside the save.
     AfterHead = [isNew, approve](TDBAction* db, const QString& key) {
-        completeSalesSave(db, key, isNew, approve);
+        CompleteDocumentSave(db, kModule, key, isNew, approve);
     };
     if (!Submit())
         return false;

@@ -13,6 +13,8 @@ class TVnDateEdit;
 
 namespace Invx_YwGL {
 
+class TApprovalStamp;
+
 // The sales lines in the grid: the columns of the layout "销售单明细资料"
 // (titles, formats, footer sums); quantity, prices, discount, batch and
 // remark are edited in place unless the form is read-only.
@@ -54,8 +56,8 @@ class TfrmSaMain : public TEntityManagerForm {
 public:
     explicit TfrmSaMain(QWidget* parent = nullptr);
 
-    // Appends a line for a goods (what the goods selection does for each
-    // goods picked): quantity-band price else the last sales price.
+    // Appends a line for a goods as the goods selection does for each goods
+    // picked (quantity-band price, else the last sales price).
     void AppendGoodsLine(qint64 goodsId, const QString& batch, double quantity);
     // Recalculates goods texts, line amount and volume of a line, then the totals.
     void CalcLine(int row);
@@ -92,7 +94,7 @@ public:
     QLabel* lbCapital;
     // The footer sums of the line grid (columns the layout sums).
     QLabel* lbFooter;
-    QLabel* imgSh;
+    TApprovalStamp* imgSh;
     QTableView* DbgDetail;
     TADOCachedControl* AcDetail;
     TSaLinesModel* LinesModel = nullptr;
@@ -112,8 +114,6 @@ private:
     void selectGoods();
     void deleteLine();
     void setReadOnly(bool readOnly);
-    QStringList shortGoods() const;
-    QString linesProblem() const;
 
     TGridLayout FLinesLayout;
     bool FReadOnly = false;

@@ -139,6 +139,7 @@ QStringList buttonTexts(const QToolBar* tb) {
 // A stand-in editing form: records how the frame opened it, never blocks.
 struct OpenedForm {
     int action = -1;
+    bool readOnly = false;
     QString parameter;
     QString key;
     int opened = 0;
@@ -149,6 +150,7 @@ class TRecordingForm : public TEntityManagerForm {
 public:
     int exec() override {
         g_opened.action = FAction;
+        g_opened.readOnly = Invx_YwGL::OpensReadOnly(this);
         g_opened.parameter = FEntityManager->Parameter;
         g_opened.key = FEntityManager->KeyValue;
         ++g_opened.opened;
@@ -380,7 +382,8 @@ void TestDocumentFrame::doubleClickOpensReadOnlyWithoutEditRight() {
     QVERIFY(frame->DbgMainDblClick());
     QCOMPARE(g_opened.opened, 1);
     QCOMPARE(g_opened.action, int(faEdit));
-    QCOMPARE(g_opened.parameter, Invx_YwGL::kReadOnlyParameter);
+    QVERIFY(g_opened.readOnly);
+    QCOMPARE(g_opened.parameter, kPlan);
     QCOMPARE(g_opened.key, frame->adoQmain->FieldByName("ScHead_Id").AsString());
     QVERIFY(env.messages.messages.isEmpty());
 
@@ -390,7 +393,8 @@ void TestDocumentFrame::doubleClickOpensReadOnlyWithoutEditRight() {
     g_opened = {};
     QVERIFY(frame->DbgMainDblClick());
     QCOMPARE(g_opened.opened, 1);
-    QCOMPARE(g_opened.parameter, QString());
+    QVERIFY(!g_opened.readOnly);
+    QCOMPARE(g_opened.parameter, kPlan);
 }
 
 void TestDocumentFrame::maintenanceRights_data() {

@@ -1,3 +1,4 @@
+#include "ApprovalStamp.h"
 #include "DocumentApproval.h"
 #include "DocumentForms.h"
 #include "IniInfo.h"
@@ -91,13 +92,15 @@ struct Env {
         messages.clear();
     }
     // The sales form as the frame opens it, without the modal loop.
-    std::unique_ptr<TfrmSaMain> form(TFormEntityAction action, qint64 key = 0) {
+    std::unique_ptr<TfrmSaMain> form(TFormEntityAction action, qint64 key = 0, bool readOnly = false) {
         manager.SetCaption(kSales);
         manager.GetIniParams();
         if (action == faEdit)
             db().Query("select * from Yw_SaHead where SaHead_Id=?", {key}, current);
         manager.DataSet = &current;
-        auto f = std::make_unique<TfrmSaMain>();
+        const TEntityFormFactory make = [] { return new TfrmSaMain; };
+        std::unique_ptr<TfrmSaMain> f(
+            static_cast<TfrmSaMain*>((readOnly ? Invx_YwGL::ReadOnlyFormFactory(make) : make)()));
         f->FEntityManager = &manager;
         f->FAction = action;
         if (!f->DoShow())
@@ -363,17 +366,16 @@ void TestSalesForms::approvedOpensReadOnly() {
     QVERIFY(approved);
     QVERIFY(approved->IsReadOnly());
     QVERIFY(!approved->btSave->isEnabled());
-    QVERIFY(!approved->imgSh->pixmap().isNull());
+    QVERIFY(approved->imgSh->isVisibleTo(approved.get()));
     QVERIFY(!approved->Ac_SaveExecute());
     QVERIFY(!(
         approved->LinesModel->flags(approved->LinesModel->index(0, approved->LinesModel->ColumnOf("SaNum"))) &
         Qt::ItemIsEditable));
 
-    env.manager.Parameter = Invx_YwGL::kReadOnlyParameter;
-    auto looking = env.form(faEdit, 3);
+    auto looking = env.form(faEdit, 3, true);
     QVERIFY(looking->IsReadOnly());
-    QVERIFY(looking->imgSh->pixmap().isNull());
-    env.manager.Parameter.clear();
+    QVERIFY(!looking->imgSh->isVisibleTo(looking.get()));
+    QVERIFY(!looking->Ac_SaveExecute());
     auto editing = env.form(faEdit, 3);
     QVERIFY(!editing->IsReadOnly());
 }
