@@ -112,14 +112,25 @@ void TOperation::AddLog(const QString& sActType, const QString& sRemakr) {
     tx.commit();
 }
 
+// An action belongs to every module when its category is empty, to modules
+// whose name contains it (商品 -> 商品资料, 商品类型), and to each module
+// named in a list of captions separated by "," (审核 in five document
+// modules, which no single substring can express).
+namespace {
+bool categoryShowsIn(const QString& category, const QString& module) {
+    if (category.isEmpty() || module.contains(category))
+        return true;
+    return category.split(u',', Qt::SkipEmptyParts).contains(module);
+}
+} // namespace
+
 void TOperation::InitActionToToolButton(QToolBar* sToolBar, const QList<QAction*>& sActionList,
                                         const QString& sFlag) {
     if (!sToolBar)
         return;
     sToolBar->clear();
     for (QAction* action : sActionList) {
-        const QString category = action->property("category").toString();
-        if (!action->isVisible() || (!category.isEmpty() && !sFlag.contains(category)))
+        if (!action->isVisible() || !categoryShowsIn(action->property("category").toString(), sFlag))
             continue;
         if (action->isSeparator() || hintOf(action) == QLatin1String("|")) {
             sToolBar->addSeparator();

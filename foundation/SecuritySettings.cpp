@@ -26,3 +26,7 @@ QString SecuritySettings::LoginKey() {
 QString SecuritySettings::DefaultPassword() {
     return securityValue(QStringLiteral("DefaultPassword"), QStringLiteral("807315"));
 }
+
+QString SecuritySettings::MaintenanceCode() {
+    return securityValue(QStringLiteral("MaintenanceCode"), QStringLiteral("947"));
+}

@@ -2,7 +2,7 @@
 #include "VnVclExport.h"
 #include <QString>
 
-// Keys of the string cipher and the default password. Each can be changed in
+// Keys of the string cipher, the default password and the access codes. Each can be changed in
 // [Security] of Config.ini; an empty or missing value means the built-in one,
 // which existing settings files and databases were written with.
 class VNVCL_EXPORT SecuritySettings {
@@ -16,4 +16,7 @@ public:
     static QString LoginKey();
     // Password given to new users and to reset ones.
     static QString DefaultPassword();
+    // Typed before the document modules' restore and batch approval (behind
+    // their rights as well).
+    static QString MaintenanceCode();
 };

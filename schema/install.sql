@@ -291,6 +291,21 @@ insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right
 insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) select coalesce(max(Right_Id),0)+1,'VnSoft','库存管理','库存管理_库存错误资料','库存管理_库存错误资料' from APP_SysRight;
 insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) select coalesce(max(Right_Id),0)+1,'VnSoft','库存管理(分批)','库存管理(分批)_库存错误资料','库存管理(分批)_库存错误资料' from APP_SysRight;
 insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right_Id from APP_SysRight where Right_Flag in ('库存管理_库存错误资料','库存管理(分批)_库存错误资料');
+-- Document maintenance: restore (every module of the document frame) and batch approval (purchases,
+-- production receipts, sales), each also behind the access code; granted to the administrator role here
+-- because these rows follow the grant-all statement above.
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(301,'VnSoft','原料进货管理','原料进货管理_还原','原料进货管理_还原');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(302,'VnSoft','原料进货管理','原料进货管理_批量审核','原料进货管理_批量审核');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(303,'VnSoft','代理产品进货管理','代理产品进货管理_还原','代理产品进货管理_还原');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(304,'VnSoft','代理产品进货管理','代理产品进货管理_批量审核','代理产品进货管理_批量审核');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(305,'VnSoft','生产入库管理','生产入库管理_还原','生产入库管理_还原');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(306,'VnSoft','生产入库管理','生产入库管理_批量审核','生产入库管理_批量审核');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(307,'VnSoft','销售管理','销售管理_还原','销售管理_还原');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(308,'VnSoft','销售管理','销售管理_批量审核','销售管理_批量审核');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(309,'VnSoft','调拨管理','调拨管理_还原','调拨管理_还原');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(310,'VnSoft','生产计划管理','生产计划管理_还原','生产计划管理_还原');
+insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right_Id from APP_SysRight where Right_Id between 301 and 310;
+
 -- The till's print and export rights, granted to the administrator role here (they follow its grants above).
 insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(9401,'VnSoft','POS销售管理','POS销售管理_打印','POS销售管理_打印');
 insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(9402,'VnSoft','POS销售管理','POS销售管理_导出','POS销售管理_导出');

@@ -107,3 +107,41 @@ select w.Wages_Id, w.SatffId_Wages, s.ZgNo, s.ZgName, s.Department,
        w.Operation, w.Remark_Wages
 from Jb_Wages w
 left join Jb_Staff s on s.Staff_Id = w.SatffId_Wages;
+-- V_Yw_InHead: purchase and production receipt heads (Yw_Type 0 raw materials, 2 agency goods,
+-- 1 production) with supplier, warehouse, line totals and the state text of the document lists.
+create view V_Yw_InHead as
+select h.InHead_ID, h.In_AutoNum, h.In_Date, h.Yw_Type, h.ClientId, c.ClientName,
+       h.PosiId_In, p.PosiName, h.Operation, h.PayType, h.FpNo, h.Bz_InHead,
+       h.InFlag, h.Shr, h.sh_date,
+       coalesce(t.TNum, 0) as TNum, coalesce(t.TPrice, 0) as TPrice,
+       case when h.InFlag = 1 then '完成' else '待审核' end as State
+from Yw_InHead h
+left join Jb_Client c on c.Client_Id = h.ClientId
+left join Jb_Posi p on p.Posi_Id = h.PosiId_In
+left join (select InMain_Id, sum(InNum) as TNum, sum(InNum * In_Price) as TPrice
+           from Yw_InDetail
+           group by InMain_Id) t on t.InMain_Id = h.InHead_ID;
+
+-- V_Yw_DbMain: transfer heads with both warehouses, the moved quantity and the state text.
+create view V_Yw_DbMain as
+select h.DbMain_ID, h.Db_AutoNo, h.Db_Date, h.PosiId_Out, po.PosiName as PosiName_Out,
+       h.PosiId_In, pi.PosiName as PosiName_In, h.Yw_Type, h.Operation, h.Remark_Db,
+       h.DbState, h.Shr, h.sh_date,
+       coalesce(t.TNum, 0) as TNum,
+       case when h.DbState = 1 then '完成' else '待审核' end as State
+from Yw_DbMain h
+left join Jb_Posi po on po.Posi_Id = h.PosiId_Out
+left join Jb_Posi pi on pi.Posi_Id = h.PosiId_In
+left join (select DbMainId_Detail, sum(DbNum) as TNum
+           from Yw_DbDetail
+           group by DbMainId_Detail) t on t.DbMainId_Detail = h.DbMain_ID;
+
+-- V_Yw_ScPlanHead: production plan heads with the planned quantity; plans are never approved.
+create view V_Yw_ScPlanHead as
+select h.ScHead_ID, h.Sc_AutoNum, h.Sc_Date, h.Operation, h.Bz_ScHead, h.ScFlag,
+       coalesce(t.TNum, 0) as TNum,
+       case when h.ScFlag = 1 then '完成' else '待审核' end as State
+from Yw_ScPlanHead h
+left join (select ScMain_Id, sum(ScNum) as TNum
+           from Yw_ScPlanDetail
+           group by ScMain_Id) t on t.ScMain_Id = h.ScHead_ID;

@@ -1,6 +1,7 @@
 #include "DocumentEntryForm.h"
 #include "ADOCachedControl.h"
 #include "ApprovalStamp.h"
+#include "DocumentForms.h"
 #include "DocumentSave.h"
 #include "InvxAppUi.h"
 #include "LinesGrid.h"
@@ -93,7 +94,8 @@ void TDocumentEntryForm::FormShown() {
     if (FAction != faEdit && !FSpec.stateField.isEmpty())
         cbSh->show();
     showApprovedState();
-    DbgDetail->LinesModel()->SetEditableFields(FApproved ? QStringList() : FSpec.editable);
+    DbgDetail->LinesModel()->SetEditableFields(FApproved || OpensReadOnly(this) ? QStringList()
+                                                                                : FSpec.editable);
 }
 
 // The line query carries the calculated fields as empty columns; they are
@@ -192,16 +194,18 @@ void TDocumentEntryForm::showApprovedState() {
     if (!FSpec.stateField.isEmpty() && FAction == faEdit)
         FApproved = FOriginal.value(FSpec.stateField.toUpper()).toString().trimmed() == QLatin1String("1");
     imgSh->setVisible(FApproved);
+    // Approved, or opened for a user without the module's edit right.
+    const bool locked = FApproved || OpensReadOnly(this);
     for (QWidget* w : {static_cast<QWidget*>(btnSave), static_cast<QWidget*>(btnFind),
                        static_cast<QWidget*>(btnDelLine), static_cast<QWidget*>(btnShortage)})
-        w->setEnabled(!FApproved);
+        w->setEnabled(!locked);
     for (const TSQLColumnItem& c : FSQLGenerator->Columns)
-        if (c.Control && FApproved)
+        if (c.Control && locked)
             c.Control->setEnabled(false);
 }
 
 bool TDocumentEntryForm::Save() {
-    if (FApproved)
+    if (FApproved || OpensReadOnly(this))
         return false;
     if (!FSQLGenerator->CheckValue() || !CheckHead())
         return false;

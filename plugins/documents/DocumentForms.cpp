@@ -20,4 +20,21 @@ TEntityFormFactory DocumentFormFactory(const QString& caption) {
     return registry().value(caption);
 }
 
+namespace {
+const char* const kReadOnlyProperty = "documentReadOnly";
+} // namespace
+
+TEntityFormFactory ReadOnlyFormFactory(const TEntityFormFactory& factory) {
+    return [factory]() -> TEntityManagerForm* {
+        TEntityManagerForm* form = factory ? factory() : nullptr;
+        if (form)
+            form->setProperty(kReadOnlyProperty, true);
+        return form;
+    };
+}
+
+bool OpensReadOnly(const QObject* form) {
+    return form && form->property(kReadOnlyProperty).toBool();
+}
+
 } // namespace Invx_YwGL

@@ -318,6 +318,11 @@ void TestSession::toolBarFromActions_data() {
     QTest::newRow("goods data") << "商品资料" << QStringList{"新增", "价格", "|", "打印"};
     QTest::newRow("goods types") << "商品类型" << QStringList{"新增", "价格", "|", "打印"};
     QTest::newRow("client data") << "客户资料" << QStringList{"新增", "往来", "打印"};
+    // A list of captions shows the action in exactly the modules it names.
+    QTest::newRow("sales") << "销售管理" << QStringList{"新增", "审核", "打印"};
+    QTest::newRow("transfers") << "调拨管理" << QStringList{"新增", "审核", "打印"};
+    QTest::newRow("production plans") << "生产计划管理" << QStringList{"新增", "打印"};
+    QTest::newRow("part of a listed name") << "销售" << QStringList{"新增", "打印"};
 }
 
 void TestSession::toolBarFromActions() {
@@ -337,6 +342,7 @@ void TestSession::toolBarFromActions() {
     add("新增", "");
     add("价格", "商品");
     add("往来", "客户");
+    add("审核", "原料进货管理,代理产品进货管理,生产入库管理,销售管理,调拨管理");
     add("-", "商品")->setProperty("hint", "|");
     add("隐藏", "")->setVisible(false);
     add("打印", "");

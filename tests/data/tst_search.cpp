@@ -1125,7 +1125,13 @@ void TestSearch::shippedDialogQueries() {
                                 "调拨管理_明细资料查询",
                                 "汇总库存数量有问题资料",
                                 "分批次库存数量有问题资料",
-                                "库存警告资料"};
+                                "库存警告资料",
+                                "销售管理",
+                                "原料进货管理",
+                                "代理产品进货管理",
+                                "生产入库管理",
+                                "调拨管理",
+                                "生产计划管理"};
     auto run = [&db](const QString& key, const QString& sql, TVnQuery& out) {
         QString reason;
         if (!TDBAction::IsSingleSelect(sql, &reason))
