@@ -525,7 +525,12 @@ bool TInvxYwApp::In_Sh(const QString& sMainId) {
     QHash<qint64, qint64> created;
     const bool ok = runOperation(sMainId, m_outcome, [&](const Ctx& c, qint64 id) {
         changeState(c, kInHead, id, true, m_userName);
-        const QList<InLine> lines = readInLines(c, id, true);
+        // A production receipt's cost comes from the materials it consumes
+        // (ScSh_SetYlData), so its lines need no price of their own.
+        const bool production =
+            c.db->ScalarQuery("select Yw_Type from " + c.t("Yw_InHead") + " where InHead_ID=?", {id})
+                .AsInteger() == 1;
+        const QList<InLine> lines = readInLines(c, id, !production);
         LedgerSet set(c.db, c.p);
         set.Load(placesOf(lines), true);
         QHash<qint64, int> newRows;           // receipt line -> new batch

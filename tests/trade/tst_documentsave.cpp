@@ -68,6 +68,8 @@ private slots:
     void goodsNeverHeldShowNoStockAndLeaveNoRow();
     void editedSaleIsAllocatedAgain_data() { TestDatabase::addEngineRows(); }
     void editedSaleIsAllocatedAgain();
+    void productionReceiptNeedsNoPrice_data() { TestDatabase::addEngineRows(); }
+    void productionReceiptNeedsNoPrice();
     void approvedDocumentIsNotDeleted_data() { TestDatabase::addEngineRows(); }
     void approvedDocumentIsNotDeleted();
     void docSaveFromFile_data() { TestDatabase::addEngineRows(); }
@@ -234,6 +236,28 @@ void TestDocumentSave::editedSaleIsAllocatedAgain() {
     QCOMPARE(Fx::count("select count(*) from Yw_SaHead where FpNo like 'INV%'"), 1);
     QVERIFY(ApproveDocument("sales", o.keyValue.toLongLong()));
     COMPARE_QUANTITIES(Fx::rows(1, 1), QList<double>({3}));
+}
+
+void TestDocumentSave::productionReceiptNeedsNoPrice() {
+    QFETCH(int, engine);
+    LedgerTestEnv env(engine);
+    stockedShop(env);
+    Fx::goods(3, "丙成品");
+    Fx::bom(1, 3, 1, 2); // two of goods 1 (cost 2) per product
+    // Saved and approved with no price typed: the cost comes from the consumed material.
+    const TEntityOutcome o =
+        SaveNewDocument("生产入库管理", {{"PosiId_In", 1}},
+                        {{{"GoodsId_In", 3}, {"InNum", 2}, {"InPc", "SC1"}}}, true, false);
+    QVERIFY2(o.ok, qPrintable(o.message));
+    QCOMPARE(Fx::inState(o.keyValue.toLongLong()), 1);
+    COMPARE_QUANTITIES(Fx::rows(3, 1), QList<double>({2}));
+    QVERIFY(Fx::total(1) < 10); // the material was consumed
+    QVERIFY(Fx::number("select In_Price from Yw_InDetail where InMain_Id=?", {o.keyValue.toLongLong()}) > 0);
+    // A purchase still needs its price, at the save and at the approval.
+    const TEntityOutcome purchase =
+        SaveNewDocument("原料进货管理", {{"PosiId_In", 1}}, {{{"GoodsId_In", 1}, {"InNum", 2}}}, true, false);
+    QVERIFY(!purchase.ok);
+    QCOMPARE(purchase.message, QString("对不起，进货单价不能为空！"));
 }
 
 void TestDocumentSave::approvedDocumentIsNotDeleted() {
