@@ -31,10 +31,6 @@ QString captionOfKind(const QString& kind) {
     return captions.value(kind);
 }
 
-struct Refusal {
-    QString text;
-};
-
 // The key of the one row whose `column` equals `value`; refuses when there
 // is none or several (a name must not pick a record by chance).
 QVariant keyOf(const QString& table, const QString& keyColumn, const QString& column, const QString& value,
@@ -44,9 +40,9 @@ QVariant keyOf(const QString& table, const QString& keyColumn, const QString& co
                            "=?" + extraWhere,
                        {value}, q);
     if (q.IsEmpty())
-        throw Refusal{QStringLiteral("对不起，没有找到%1【%2】！").arg(what, value)};
+        throw TEntityRefusal{QStringLiteral("对不起，没有找到%1【%2】！").arg(what, value)};
     if (q.RecordCount() > 1)
-        throw Refusal{QStringLiteral("对不起，%1【%2】不止一个，请用编号！").arg(what, value)};
+        throw TEntityRefusal{QStringLiteral("对不起，%1【%2】不止一个，请用编号！").arg(what, value)};
     q.First();
     return q.FieldByName(keyColumn).Value();
 }
@@ -123,7 +119,7 @@ int runSave(AdminContext& ctx, const QString& caption, const QString& fileName) 
     try {
         outcome = SaveNewDocument(caption, headOf(doc.object().value("head").toObject(), kind),
                                   linesOf(doc.object().value("lines").toArray(), kind), approve);
-    } catch (const Refusal& r) {
+    } catch (const TEntityRefusal& r) {
         return ctx.fail(ExitRefused, r.text);
     } catch (const TDbError& e) {
         return ctx.fail(ExitFailed, "数据库错误: " + e.message());
