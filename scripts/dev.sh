@@ -9,7 +9,7 @@ HOME_DIR=$BUILD/bin
 
 PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev qt6-svg-dev qt6-tools-dev
  libqt6sql6-sqlite libqt6sql6-psql libsodium-dev libxlsxwriter-dev libgl-dev fonts-noto-cjk
- postgresql xvfb xauth qt6-translations-l10n"
+ postgresql xvfb xauth qt6-translations-l10n poppler-utils"
 
 install_packages() {
     local missing=""

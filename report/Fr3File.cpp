@@ -1,0 +1,1 @@
+#include "Fr3File.h"

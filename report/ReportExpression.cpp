@@ -1,0 +1,1 @@
+#include "ReportExpression.h"

@@ -1,0 +1,1 @@
+// The exported entry points of the report library.

@@ -1,0 +1,3 @@
+#include "SoftSystem.h"
+
+// Each operation forwards to its dialog unit's entry function.
