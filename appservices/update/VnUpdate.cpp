@@ -127,7 +127,9 @@ extern "C" Q_DECL_EXPORT int SHOWSOFTUPDATE(QWidget* parent, TDBAction* db, cons
     if (!db || !workstationId || workstationId->isEmpty() || sodium_init() < 0)
         return -1;
     QList<TSoftUpdateEntry> updates = TSoftInit::WaitingUpdates(db, *workstationId);
-    if (s && !s->isEmpty())
+    // "Auto" (the system management module's button) means every waiting
+    // update, like an empty argument; anything else names one update.
+    if (s && !s->isEmpty() && *s != QLatin1String("Auto"))
         updates.removeIf([s](const TSoftUpdateEntry& u) { return u.item != *s; });
     if (updates.isEmpty()) {
         Msg::info(QStringLiteral("没有需要安装的升级。"));

@@ -286,6 +286,14 @@ void TestSoftInit::updateInstallsSignedFilesOnly() {
     QCOMPARE(TSoftInit::Shared()->ExecSoftUpdate("v3"), 1);
     QVERIFY(QFile::exists(home.file("Sys/evil.txt")));
     QCOMPARE(appliedBy(51), "abc;" + me);
+
+    // "Auto" installs every update still waiting, whatever its name.
+    home.writeFile("updates/v6/Sys/six.txt", "六");
+    home.writeFile("updates/v6/Sys/six.txt.sig", key.sign("六").toBase64());
+    addUpdate(t.db(), 53, "v6", "updates/v6", QVariant());
+    QCOMPARE(TSoftInit::Shared()->ExecSoftUpdate("Auto"), 1);
+    QVERIFY(QFile::exists(home.file("Sys/six.txt")));
+    QCOMPARE(appliedBy(53), me);
 }
 
 void TestSoftInit::missingUpdateLibraryIsSilent() {

@@ -7,6 +7,7 @@
 #include "VnDbAction.h"
 #include "VnadminRun.h"
 #include <QtTest>
+#include <sodium.h>
 
 namespace {
 
@@ -39,6 +40,7 @@ private slots:
     void refusalTellsCompleteFromIncomplete_data();
     void refusalTellsCompleteFromIncomplete();
     void connectionSettingWithoutSecretsIsPlain();
+    void updateKeysAndSignatures();
     void settingSealedForAnotherUser_data();
     void settingSealedForAnotherUser();
 };
@@ -296,6 +298,79 @@ void TestVnAdmin::refusalTellsCompleteFromIncomplete() {
 
 // A file path is no secret: another user (another key file) or a copied
 // home reads it; only a password is sealed.
+// keygen writes the public key where the update library reads it and a
+// secret key only its owner can read; sign writes signatures that verify
+// against that public key and no longer verify once a file changes.
+void TestVnAdmin::updateKeysAndSignatures() {
+    QVERIFY(sodium_init() >= 0);
+    TestHome home;
+    QCOMPARE(vnadmin(home, {"init", "--demo"}).code, 0);
+    const QString secretFile = home.file("keys/update.key");
+    QVERIFY(QDir().mkpath(home.file("keys")));
+
+    Run r = vnadmin(home, {"--user", "admin", "update", "keygen", secretFile}, "807315");
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(QFile::permissions(secretFile) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+             QFileDevice::Permissions());
+    const QByteArray publicKey = QByteArray::fromBase64(
+        IniInfo::ReadString(IniInfo::ConfigIni(), "Security", "UpdatePublicKey").toLatin1());
+    QCOMPARE(publicKey.size(), int(crypto_sign_PUBLICKEYBYTES));
+    QVERIFY(r.out.contains(QString::fromLatin1(publicKey.toBase64())));
+
+    // An existing key file is never overwritten.
+    QFile key(secretFile);
+    QVERIFY(key.open(QIODevice::ReadOnly));
+    const QByteArray secretText = key.readAll();
+    key.close();
+    r = vnadmin(home, {"--user", "admin", "update", "keygen", secretFile}, "807315");
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.err.contains("密钥文件已存在"));
+    QVERIFY(key.open(QIODevice::ReadOnly));
+    QCOMPARE(key.readAll(), secretText);
+    key.close();
+
+    home.writeFile("updates/v9/Report/新报表.ini", "[报表]\n");
+    home.writeFile("updates/v9/docs/readme.txt", "第九版");
+    r = vnadmin(home, {"update", "sign", home.file("updates/v9"), "--key", secretFile});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY(r.out.contains("已签名 2 个文件"));
+    auto verifies = [&](const QString& file) {
+        QFile data(file), sig(file + ".sig");
+        if (!data.open(QIODevice::ReadOnly) || !sig.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray bytes = data.readAll();
+        const QByteArray signature = QByteArray::fromBase64(sig.readAll().trimmed());
+        return signature.size() == crypto_sign_BYTES &&
+               crypto_sign_verify_detached(
+                   reinterpret_cast<const unsigned char*>(signature.constData()),
+                   reinterpret_cast<const unsigned char*>(bytes.constData()), quint64(bytes.size()),
+                   reinterpret_cast<const unsigned char*>(publicKey.constData())) == 0;
+    };
+    QVERIFY(verifies(home.file("updates/v9/Report/新报表.ini")));
+    QVERIFY(verifies(home.file("updates/v9/docs/readme.txt")));
+    home.writeFile("updates/v9/docs/readme.txt", "第九版（改）");
+    QVERIFY(!verifies(home.file("updates/v9/docs/readme.txt")));
+
+    // A key file that holds no key, a missing folder, a user without the right.
+    home.writeFile("keys/bad.key", "不是密钥");
+    r = vnadmin(home, {"update", "sign", home.file("updates/v9"), "--key", home.file("keys/bad.key")});
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.err.contains("不是升级签名密钥"));
+    r = vnadmin(home, {"update", "sign", home.file("updates/none"), "--key", secretFile});
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.err.contains("升级目录不存在"));
+    QCOMPARE(vnadmin(home, {"update", "keygen", secretFile}).code, 2);
+    TDBAction db;
+    QVERIFY(db.TestConnect());
+    db.Exec("insert into APP_Role(ROLE_ID,ROLE_NAME,RoleOrder) values(7,'店员',7)");
+    db.Exec("insert into APP_User(User_Id,UserName,TureName,UserPassword,RoleId_User) "
+            "values(7,'clerk','店员甲',?,7)",
+            {db.ScalarQuery("select UserPassword from APP_User where User_Id<0").AsString()});
+    r = vnadmin(home, {"--user", "clerk", "update", "keygen", home.file("keys/clerk.key")}, "807315");
+    QCOMPARE(r.code, 1);
+    QVERIFY(!QFile::exists(home.file("keys/clerk.key")));
+}
+
 void TestVnAdmin::connectionSettingWithoutSecretsIsPlain() {
     TestHome home;
     QCOMPARE(vnadmin(home, {"init"}).code, 0);
