@@ -310,3 +310,8 @@ insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right
 insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(9401,'VnSoft','POS销售管理','POS销售管理_打印','POS销售管理_打印');
 insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(9402,'VnSoft','POS销售管理','POS销售管理_导出','POS销售管理_导出');
 insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right_Id from APP_SysRight where Right_Id in (9401,9402);
+
+-- Reminders dashboard: print and export from its grids' menus.
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(2401,'VnSoft','多类型资料提醒管理','多类型资料提醒管理_打印','多类型资料提醒管理_打印');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(2402,'VnSoft','多类型资料提醒管理','多类型资料提醒管理_导出','多类型资料提醒管理_导出');
+insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right_Id from APP_SysRight where Right_Id in (2401,2402);
