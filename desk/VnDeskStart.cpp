@@ -7,6 +7,7 @@
 #include "VnForm.h"
 #include "VnSoft.h"
 #include "WidgetMessageService.h"
+#include "frm_ConnetDbUdl.h"
 #include "frm_Login.h"
 #include "frm_Main.h"
 #include <QApplication>
@@ -111,7 +112,14 @@ int RunVnDesk(QApplication& app) {
     } release;
 
     QString connectError;
-    if (!ConnectDatabase(&connectError) || !CreateSession(nullptr)) {
+    // Without a working connection the user may set one up here and try again.
+    while (!ConnectDatabase(&connectError)) {
+        Msg::warn(ConnectionFailureText(connectError));
+        if (!Msg::ask(QStringLiteral("是否现在设置数据库连接？")) || !ShowConnetUdl(nullptr))
+            return 1;
+        connectError.clear();
+    }
+    if (!CreateSession(nullptr)) {
         Msg::warn(ConnectionFailureText(connectError));
         return 1;
     }
