@@ -102,6 +102,8 @@ bool THqModuleFrame::addBox(const QString& name, bool right, const QString& sql,
     grid->SetHint(layout);
     if (TVnDbGrid::LayoutFileExists(layout))
         grid->LoadLayoutFile(layout);
+    // Reminders are short lists: no sums row.
+    grid->SetFooterVisible(false);
     auto* fill = new QVBoxLayout(box);
     fill->setContentsMargins(2, 2, 2, 2);
     fill->addWidget(grid);
