@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -128,6 +129,28 @@ TfrmSysCz::TfrmSysCz(QWidget* parent) : TVnForm(parent) {
     layout->addWidget(pnContents, 1);
     pnContents->hide();
 
+    pnIcons = new QWidget;
+    auto* iconPage = new QVBoxLayout(pnIcons);
+    lvIcons = new QListWidget;
+    lvIcons->setViewMode(QListView::IconMode);
+    lvIcons->setIconSize(QSize(32, 32));
+    lvIcons->setGridSize(QSize(56, 60));
+    lvIcons->setResizeMode(QListView::Adjust);
+    lvIcons->setMovement(QListView::Static);
+    for (int i = 0; i < TNavIcons::Count; ++i)
+        new QListWidgetItem(QIcon(TNavIcons::Large(i)), QString::number(i), lvIcons);
+    btnIconsBack = new QPushButton(QStringLiteral("返回"));
+    iconPage->addWidget(lvIcons, 1);
+    iconPage->addWidget(btnIconsBack, 0, Qt::AlignRight);
+    layout->addWidget(pnIcons, 1);
+    pnIcons->hide();
+    lbIcon->installEventFilter(this);
+    connect(btnIconsBack, &QPushButton::clicked, this, [this] { showIconPage(false); });
+    connect(lvIcons, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        spIcon->setValue(lvIcons->row(item));
+        showIconPage(false);
+    });
+
     addOrderMenu(clbGroups);
     addOrderMenu(clbItems);
     connect(edPassword, &QLineEdit::returnPressed, this, [this] { edPasswordReturn(); });
@@ -156,7 +179,22 @@ void TfrmSysCz::addOrderMenu(QListWidget* list) {
 }
 
 bool TfrmSysCz::Unlocked() const {
-    return pnContents->isVisibleTo(this);
+    return m_unlocked;
+}
+
+bool TfrmSysCz::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lbIcon && event->type() == QEvent::MouseButtonDblClick) {
+        showIconPage(true);
+        return true;
+    }
+    return TVnForm::eventFilter(watched, event);
+}
+
+void TfrmSysCz::showIconPage(bool show) {
+    pnContents->setVisible(!show);
+    pnIcons->setVisible(show);
+    if (show)
+        lvIcons->setCurrentRow(spIcon->value());
 }
 
 void TfrmSysCz::edPasswordReturn() {
@@ -164,6 +202,7 @@ void TfrmSysCz::edPasswordReturn() {
         return;
     if (!HasAdminRight(AdminRight::Advanced))
         return;
+    m_unlocked = true;
     pnContents->show();
     cbTypeChange(cbType->currentIndex());
 }

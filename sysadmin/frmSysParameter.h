@@ -9,7 +9,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
-class QStackedWidget;
 class QWidget;
 
 // "参数设置": the navigation and statistics catalogue (APP_SysParameter).
@@ -59,8 +58,16 @@ public:
     QPushButton* btnItemAdd;
     QPushButton* btnItemEdit;
     QPushButton* btnItemDelete;
+    // The page of all navigation icons (double click on the picture).
+    QWidget* pnIcons;
+    QListWidget* lvIcons;
+    QPushButton* btnIconsBack;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showIconPage(bool show);
     void addOrderMenu(QListWidget* list);
     QString currentGroup() const;
     QString currentItem() const;
@@ -68,6 +75,7 @@ private:
     static bool isStoreStep(QPushButton* button);
     static void resetButton(QPushButton* button, const QString& caption);
     int m_type = 0;
+    bool m_unlocked = false;
 };
 
 // Creates the dialog, shows it modally and frees it.
