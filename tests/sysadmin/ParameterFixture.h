@@ -25,6 +25,7 @@ public:
                   "DepartmentId_User,UserOrder,uRemakr) values(7,'clerk','O''Brien 王',?,999,'',3,0,7,'')",
                   {PasswordHash::hash("secret")});
         soft = std::make_unique<TMySoft>();
+        CurSoft = soft.get();
         m_loggedIn = soft->CheckLogin(who == Who::Administrator ? "admin" : "clerk", "secret");
         messages.clear();
     }

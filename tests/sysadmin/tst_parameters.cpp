@@ -23,9 +23,9 @@ QStringList names(const QList<CatalogueEntry>& entries) {
 // Groups "甲组" (items 一, 二, 三) and "乙组" of a type, and a statistics group
 // "甲组" with an item of its own.
 void addCatalogue(ParameterFixture& f) {
-    QVERIFY(AddCatalogueGroup(Navigation, "甲组", true));
+    QVERIFY2(AddCatalogueGroup(Navigation, "甲组", true), qPrintable(f.messages.lastText()));
     QVERIFY(AddCatalogueGroup(Navigation, "乙组", true));
-    for (const QString& item : {"一", "二", "三"})
+    for (const char* item : {"一", "二", "三"})
         QVERIFY(AddCatalogueItem(Navigation, "甲组", item, "5", true));
     QVERIFY(AddCatalogueGroup(Statistics, "甲组", true));
     QVERIFY(AddCatalogueItem(Statistics, "甲组", "统计项", QString(), true));
@@ -217,11 +217,11 @@ void TestParameters::parameterValuesAllOrNothing() {
     QFETCH(int, engine);
     ParameterFixture f(engine);
     QVERIFY(f.ok());
-    QVERIFY(SavePuFlag(CompanyGroup, 0, "公司名称", "甲公司"));
-    QVERIFY(SavePuFlag(CompanyGroup, 0, "公司电话", "123"));
+    QVERIFY(SavePuFlag(CompanyGroup, 0, "开户银行", "甲公司"));
+    QVERIFY(SavePuFlag(CompanyGroup, 0, "银行帐号", "123"));
     QVERIFY(SavePuFlag(OptionGroup, 0, "允许负库存", "1"));
     QVERIFY(SavePuFlag(OtherGroup, 0, "允许负库存", "x"));
-    QVERIFY(!SavePuFlag(CompanyGroup, 0, "公司名称", "乙"));
+    QVERIFY(!SavePuFlag(CompanyGroup, 0, "开户银行", "乙"));
     QCOMPARE(f.messages.lastText(), QString("已有相同的项."));
     const QList<PuFlagRow> company = PuFlagRows(CompanyGroup);
     const qint64 nameId = company.at(company.size() - 2).id, phoneId = company.last().id;
@@ -240,7 +240,7 @@ void TestParameters::parameterValuesAllOrNothing() {
              QString("O'Brien 公司"));
     QCOMPARE(f.scalar("select PuValue from APP_PuFlag where Sys_PuFlag_Id=?", {switchId}).toString(),
              QString("0"));
-    QCOMPARE(IniInfo::ReadString(IniInfo::OptionListIni(), CompanyGroup, "公司名称"),
+    QCOMPARE(IniInfo::ReadString(IniInfo::OptionListIni(), CompanyGroup, "开户银行"),
              QString("O'Brien 公司"));
 
     QVERIFY(DeletePuFlag(switchId));
