@@ -86,13 +86,18 @@ QList<CatalogueEntry> entries(const QString& condition, const QVariantList& para
 
 } // namespace
 
+// The current row, as the session reads it.
 QString SoftTitle() {
-    return CurDBAction->ScalarQuery("select SoftName from " + table("APP_SoftAbout")).AsString();
+    return CurDBAction->ScalarQuery("select SoftName from " + table("APP_SoftAbout") + " where Zx_Flag=0")
+        .AsString();
 }
 
 bool SaveSoftTitle(const QString& title) {
     return RunAdminChange(AdminRight::System, [&](TDBAction* db) {
-        db->Exec("update " + table("APP_SoftAbout") + " set SoftName=?", {title.trimmed()});
+        if (title.trimmed().isEmpty())
+            RefuseAdminChange(QStringLiteral("软件标题不能为空！"));
+        expectOneRow(db->Exec("update " + table("APP_SoftAbout") + " set SoftName=? where Zx_Flag=0",
+                              {title.trimmed()}));
     });
 }
 

@@ -243,6 +243,11 @@ void TestParameters::parameterValuesAllOrNothing() {
     QCOMPARE(IniInfo::ReadString(IniInfo::OptionListIni(), CompanyGroup, "开户银行"),
              QString("O'Brien 公司"));
 
+    QVERIFY(SaveSoftTitle(" O'Brien 进销存 "));
+    QCOMPARE(SoftTitle(), QString("O'Brien 进销存"));
+    QVERIFY(!SaveSoftTitle("  "));
+    QCOMPARE(SoftTitle(), QString("O'Brien 进销存"));
+
     QVERIFY(DeletePuFlag(switchId));
     QCOMPARE(f.count("select count(*) from APP_PuFlag where PuFlag='允许负库存'"), 1);
 }
