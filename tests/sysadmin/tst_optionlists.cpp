@@ -1,9 +1,14 @@
+#include "../dialogs/DialogFixture.h"
 #include "IniInfo.h"
 #include "OptionListService.h"
 #include "ParameterFixture.h"
 #include "VnQuery.h"
+#include "frm_OptionItem.h"
+#include "frm_OptionList.h"
 #include "frm_OptionList_Main.h"
 #include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -41,6 +46,8 @@ private slots:
     void deleteIsOneTransaction();
     void moveAndDownload_data() { TestDatabase::addEngineRows(); }
     void moveAndDownload();
+    void addThroughTheForms_data() { TestDatabase::addEngineRows(); }
+    void addThroughTheForms();
     void changesNeedTheRight_data() { TestDatabase::addEngineRows(); }
     void changesNeedTheRight();
 };
@@ -94,6 +101,57 @@ void TestOptionLists::moveAndDownload() {
     QCOMPARE(values.size(), 3);
     QCOMPARE(values.first(), qMakePair(QString("绿"), QString("g")));
     QCOMPARE(values.last(), qMakePair(QString("红"), QString("r")));
+}
+
+// A list added from the main dialog lands in the shown group as a system
+// list; its first entry gets order 1 in that list.
+void TestOptionLists::addThroughTheForms() {
+    QFETCH(int, engine);
+    ParameterFixture f(engine);
+    QVERIFY(f.ok());
+    addLists(f);
+    TfrmOptionList_Main form;
+    form.LoadGroups();
+    form.cbGroup->setCurrentText("测试");
+    bool shown = false;
+    OnNextModal(
+        &form,
+        [](QWidget* modal) {
+            auto* list = qobject_cast<TfrmOptionList*>(modal);
+            if (!list) {
+                modal->close();
+                return;
+            }
+            list->OptionList_NameW->setText("O'Brien 单位");
+            list->btnSaveClick();
+        },
+        &shown);
+    form.ListAdd();
+    QVERIFY(shown);
+    QCOMPARE(
+        f.count("select count(*) from APP_OptionList where OptionList_Name=? and OptionList_Group='测试' and "
+                "OptionList_Level='系统级'",
+                {"O'Brien 单位"}),
+        1);
+    QCOMPARE(form.dgLists->item(0, 0)->text(), QString("O'Brien 单位"));
+
+    form.dgLists->selectRow(0);
+    OnNextModal(&form, [](QWidget* modal) {
+        auto* entry = qobject_cast<TfrmOptionItem*>(modal);
+        if (!entry) {
+            modal->close();
+            return;
+        }
+        entry->OptionItem_NameW->setText("米");
+        entry->OptionItem_ValueW->setText("m");
+        entry->btnSaveClick();
+    });
+    form.EntryAdd();
+    QCOMPARE(form.dgEntries->rowCount(), 1);
+    QCOMPARE(f.count("select i.OptionItem_Order from APP_OptionItem i, APP_OptionList l where "
+                     "i.OptionList_ID=l.OptionList_ID and l.OptionList_Name=? and i.OptionItem_Name='米'",
+                     {"O'Brien 单位"}),
+             1);
 }
 
 // Without "系统设置" nothing changes, also when the dialog's functions are
