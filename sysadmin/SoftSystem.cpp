@@ -1,3 +1,28 @@
 #include "SoftSystem.h"
+#include "frmSysParameter.h"
+#include "frm_Numbering_Main.h"
+#include "frm_OptionList_Main.h"
+#include "frm_SoftLog.h"
+#include "frm_SoftParameter.h"
 
 // Each operation forwards to its dialog unit's entry function.
+
+void TSoftSystem::SysParameterManager() {
+    RunSysParameter();
+}
+
+void TSoftSystem::SoftParameterManager() {
+    RunSoftParameter();
+}
+
+void TSoftSystem::OptionListManager() {
+    RunOptionListManager();
+}
+
+void TSoftSystem::NumberingManager() {
+    ShowNumberingManager();
+}
+
+void TSoftSystem::SoftLogManager() {
+    RunGetLogData();
+}
