@@ -247,7 +247,7 @@ bool TReportDesignModel::ObjectAt(const QPointF& point, int* bandIndex, int* obj
     return false;
 }
 
-bool TReportDesignModel::nameUsed(const QString& name) const {
+bool TReportDesignModel::IsNameUsed(const QString& name) const {
     for (const TReportPage& page : m_report.pages)
         for (const TReportBand& b : page.bands) {
             if (b.name.compare(name, Qt::CaseInsensitive) == 0)
@@ -261,7 +261,7 @@ bool TReportDesignModel::nameUsed(const QString& name) const {
 
 QString TReportDesignModel::uniqueName(const QString& base) const {
     for (int n = 1;; ++n)
-        if (!nameUsed(base + QString::number(n)))
+        if (!IsNameUsed(base + QString::number(n)))
             return base + QString::number(n);
 }
 
@@ -332,7 +332,7 @@ void TReportDesignModel::SetBandOptions(int index, const QString& name, bool sta
         band(index).startNewPage = startNewPage;
         m_modified = true;
     }
-    if (!name.isEmpty() && name != Band(index).name && !nameUsed(name)) {
+    if (!name.isEmpty() && name != Band(index).name && !IsNameUsed(name)) {
         band(index).name = name;
         m_modified = true;
     }

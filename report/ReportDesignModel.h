@@ -69,6 +69,9 @@ public:
     // The property panel's edits; the box is kept inside the band.
     void SetObject(int band, int object, const TReportObject& value);
 
+    // Whether a band or object of the template has this name (letter case ignored).
+    bool IsNameUsed(const QString& name) const;
+
     // Paper in millimetres as a portrait size, orientation and margins.
     void SetPaper(double width, double height, bool landscape);
     void SetMargins(double left, double top, double right, double bottom);
@@ -76,7 +79,6 @@ public:
 private:
     TReportBand& band(int index) { return m_report.pages.first().bands[index]; }
     QString uniqueName(const QString& base) const;
-    bool nameUsed(const QString& name) const;
     QRectF keptInBand(const TReportBand& band, const QRectF& rect) const;
     void layoutBands();
 

@@ -49,7 +49,7 @@ void fillChoices(QComboBox* box, const Choice* choices, int count) {
         box->addItem(QString::fromUtf8(choices[i].caption), QString::fromUtf8(choices[i].value));
 }
 
-void selectData(QComboBox* box, const QString& value) {
+void selectData(QComboBox* box, const QVariant& value) {
     const int at = box->findData(value);
     box->setCurrentIndex(at >= 0 ? at : 0);
 }
@@ -516,8 +516,9 @@ void TReportPropertyPanel::applyObject() {
     if (m_loading || m_band < 0 || m_object < 0)
         return;
     TReportObject o = m_model->Object(m_band, m_object);
-    if (!m_objectName->text().trimmed().isEmpty())
-        o.name = m_objectName->text().trimmed();
+    const QString name = m_objectName->text().trimmed();
+    if (!name.isEmpty() && name != o.name && !m_model->IsNameUsed(name))
+        o.name = name;
     o.rect = QRectF(toPixels(m_box[0]->value()), toPixels(m_box[1]->value()), toPixels(m_box[2]->value()),
                     toPixels(m_box[3]->value()));
     if (o.type == ObjectType::Text || o.type == ObjectType::Barcode) {

@@ -91,6 +91,7 @@ void addCompanyText(TReportDesignerDialog* designer) {
 class TestReportDesigner : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { TestDatabase::notePostgresMissing(); }
     void addBandInPageOrder_data();
     void addBandInPageOrder();
     void moveStaysInBand_data();
@@ -371,16 +372,21 @@ void TestReportDesigner::unreadableTemplateIsKept() {
 
 // With a session, designing needs the right "报表设计": refused before the window opens.
 void TestReportDesigner::designNeedsRight_data() {
+    QTest::addColumn<int>("engine");
     QTest::addColumn<bool>("granted");
-    QTest::newRow("granted") << true;
-    QTest::newRow("not granted") << false;
+    for (auto engine : TestDatabase::engines()) {
+        const QString e = SqlDialect(engine).name() + " ";
+        QTest::newRow(qPrintable(e + "granted")) << int(engine) << true;
+        QTest::newRow(qPrintable(e + "not granted")) << int(engine) << false;
+    }
 }
 
 void TestReportDesigner::designNeedsRight() {
+    QFETCH(int, engine);
     QFETCH(bool, granted);
     TestHome home;
     RecordingMessageService messages;
-    TestDatabase t(SqlDialect::SQLite);
+    TestDatabase t{SqlDialect::Engine(engine)};
     QVERIFY(t.ok());
     t.install();
     t.db().Exec("insert into APP_Role(ROLE_ID,ROLE_NAME) values(2,'制单')");
