@@ -1,4 +1,5 @@
 #include "ReportDesignCanvas.h"
+#include "ReportFonts.h"
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -58,15 +59,8 @@ void paintFrame(QPainter& painter, const TReportObject& object) {
 } // namespace
 
 QFont DesignFont(const TReportFont& font, double pixelsPerPoint) {
-    QFont out;
-    const bool song = font.name == QStringLiteral("宋体") || font.name.compare(QStringLiteral("SimSun"), Qt::CaseInsensitive) == 0;
-    out.setFamilies(song ? QStringList{QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
-                                       QStringLiteral("Noto Sans CJK SC")}
-                         : QStringList{font.name, QStringLiteral("Noto Sans CJK SC")});
-    out.setPixelSize(std::max(1, qRound(font.sizePt * pixelsPerPoint)));
-    out.setBold(font.bold);
-    out.setItalic(font.italic);
-    out.setUnderline(font.underline);
+    QFont out = ReportFonts::ToQFont(font);
+    out.setPixelSize(std::max(1, qRound(out.pointSizeF() * pixelsPerPoint)));
     return out;
 }
 

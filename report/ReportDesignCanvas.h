@@ -6,8 +6,8 @@
 
 namespace VnReport {
 
-// The font a report font is drawn with: "宋体" falls back to the CJK fonts
-// this machine has. `pixelsPerPoint` scales it to the drawing.
+// A report font sized in pixels for the design page (the template's
+// pixels are screen pixels there).
 VNREPORT_EXPORT QFont DesignFont(const TReportFont& font, double pixelsPerPoint);
 
 // The design page: bands as strips with their captions, objects in place,
