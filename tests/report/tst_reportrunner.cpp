@@ -96,7 +96,7 @@ void TestReportRunner::keysOfRow() {
 void TestReportRunner::keyValuesReachSqlAsParameters() {
     QFETCH(int, engine);
     TestHome home;
-    TestDatabase t(SqlDialect::Engine(engine));
+    TestDatabase t{SqlDialect::Engine(engine)};
     QVERIFY(t.ok());
     t.db().Exec("create table Jb_Client(Client_Id integer, ClientName varchar(50))");
     t.db().Exec("insert into Jb_Client values(1, 'O''Brien'), (2, 'Smith'), (3, 'x'' or ''1''=''1')");
