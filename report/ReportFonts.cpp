@@ -42,6 +42,9 @@ QFont ToQFont(const TReportFont& font, double pointSize) {
     f.setBold(font.bold);
     f.setItalic(font.italic);
     f.setUnderline(font.underline);
+    // Shaped Latin runs of the CJK fonts use glyphs the PDF's text map lacks:
+    // "XS2026..." would copy (and search) as "XS". Plain glyphs print the same.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
