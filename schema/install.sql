@@ -315,3 +315,7 @@ insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right
 insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(2401,'VnSoft','多类型资料提醒管理','多类型资料提醒管理_打印','多类型资料提醒管理_打印');
 insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(2402,'VnSoft','多类型资料提醒管理','多类型资料提醒管理_导出','多类型资料提醒管理_导出');
 insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right_Id from APP_SysRight where Right_Id in (2401,2402);
+-- Reports: the designer of the print dialog writes templates every workstation prints, so it has a
+-- right of its own ([FLAG] ShowDesign of Report.ini only shows the button); granted to the administrator role.
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(2001,'VnSoft','系统管理','报表设计','报表设计');
+insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right_Id from APP_SysRight where Right_Id=2001;
