@@ -310,16 +310,21 @@ void TestReportDesigner::designedTemplateRenders() {
     const QString path = home.file("Report/新报表.fr3");
     QVERIFY(QDir().mkpath(home.file("Report")));
     ModalWatcher watcher;
+    QString title;
+    bool saved = false;
+    // Whatever happens inside, the window closes, so a failure cannot hang the test.
     watcher.expect([&](QDialog* d) {
-        auto* designer = qobject_cast<TReportDesignerDialog*>(d);
-        QVERIFY(designer);
-        QCOMPARE(designer->windowTitle(), QString("报表设计 - 新报表.fr3"));
-        addCompanyText(designer);
-        QVERIFY(designer->Save());
+        if (auto* designer = qobject_cast<TReportDesignerDialog*>(d)) {
+            title = designer->windowTitle();
+            addCompanyText(designer);
+            saved = designer->Save();
+        }
         d->reject();
     });
     QVERIFY(ShowReportDesigner(nullptr, path, {companySample(), mainSample()}));
     QVERIFY(watcher.shown);
+    QCOMPARE(title, QString("报表设计 - 新报表.fr3"));
+    QVERIFY(saved);
     QVERIFY(messages.messages.isEmpty()); // saved, so closing asked nothing
 
     TReportTemplate read;
@@ -408,9 +413,10 @@ void TestReportDesigner::designNeedsRight() {
     const QString path = home.file("报表.fr3");
     ModalWatcher watcher;
     watcher.expect([&](QDialog* d) {
-        auto* designer = qobject_cast<TReportDesignerDialog*>(d);
-        addCompanyText(designer);
-        designer->Save();
+        if (auto* designer = qobject_cast<TReportDesignerDialog*>(d)) {
+            addCompanyText(designer);
+            designer->Save();
+        }
         d->reject();
     });
     QCOMPARE(ShowReportDesigner(nullptr, path, {companySample()}), granted);

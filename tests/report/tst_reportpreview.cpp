@@ -46,7 +46,7 @@ TRenderedPage textPage(const QString& text) {
 
 TRenderedReport twoPages() {
     TRenderedReport report;
-    report.pages << textPage(QStringLiteral("第一页内容")) << textPage(QStringLiteral("第二页内容"));
+    report.pages << textPage(QStringLiteral("销售单 XSA")) << textPage(QStringLiteral("销售单 XSB"));
     return report;
 }
 
@@ -141,7 +141,9 @@ void TestReportPreview::exportFiles() {
         if (QStandardPaths::findExecutable("pdftotext").isEmpty())
             QSKIP("pdftotext is not installed");
         const QString text = pdfText(path);
-        QVERIFY2(text.contains("第一页内容") && text.contains("第二页内容"), qPrintable(text));
+        // Both pages, in order.
+        QVERIFY2(text.indexOf("销售单 XSA") >= 0 && text.indexOf("销售单 XSA") < text.indexOf("销售单 XSB"),
+                 qPrintable(text));
     }
 }
 
@@ -153,11 +155,13 @@ void TestReportPreview::exportThroughFileDialog() {
     ModalWatcher watcher;
     watcher.expect([&](QDialog* d) {
         auto* files = qobject_cast<QFileDialog*>(d);
-        QVERIFY(files);
+        auto* name = files ? files->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        if (!name) {
+            d->reject(); // never leave a window open
+            return;
+        }
         files->setDirectory(home.path());
         files->selectNameFilter("PDF 文件 (*.pdf)");
-        auto* name = files->findChild<QLineEdit*>("fileNameEdit");
-        QVERIFY(name);
         name->setText("今日单据");
         d->accept();
     });
