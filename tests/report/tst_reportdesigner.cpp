@@ -12,8 +12,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QPushButton>
 #include <QFile>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -120,13 +120,15 @@ void TestReportDesigner::addBandInPageOrder_data() {
         << QList<int>{t(BandType::ReportTitle)} << "报表标题,页眉,主数据" << 0;
     QTest::newRow("header above the data") << QList<int>{t(BandType::Header)} << "页眉,表头,主数据" << 1;
     QTest::newRow("footer below the data") << QList<int>{t(BandType::Footer)} << "页眉,主数据,表尾" << 2;
-    QTest::newRow("detail below the master") << QList<int>{t(BandType::PageFooter), t(BandType::DetailData)}
-                                             << "页眉,主数据,明细数据,页脚" << 2;
+    QTest::newRow("detail below the master")
+        << QList<int>{t(BandType::PageFooter), t(BandType::DetailData)} << "页眉,主数据,明细数据,页脚" << 2;
     QTest::newRow("group around the data")
         << QList<int>{t(BandType::GroupFooter), t(BandType::GroupHeader)} << "页眉,分组头,主数据,分组尾" << 1;
     QTest::newRow("summary above the page footer")
-        << QList<int>{t(BandType::PageFooter), t(BandType::ReportSummary)} << "页眉,主数据,报表汇总,页脚" << 2;
-    QTest::newRow("second master after the first") << QList<int>{t(BandType::MasterData)} << "页眉,主数据,主数据" << 2;
+        << QList<int>{t(BandType::PageFooter), t(BandType::ReportSummary)} << "页眉,主数据,报表汇总,页脚"
+        << 2;
+    QTest::newRow("second master after the first")
+        << QList<int>{t(BandType::MasterData)} << "页眉,主数据,主数据" << 2;
 }
 
 void TestReportDesigner::addBandInPageOrder() {
@@ -183,14 +185,15 @@ void TestReportDesigner::resizeKeepsMinimum_data() {
     QTest::addColumn<QRectF>("asked");
     QTest::addColumn<QRectF>("kept");
     const double m = TReportDesignModel::kMinObjectSize;
-    QTest::newRow("text shrunk to nothing") << int(ObjectType::Text) << QRectF(10, 5, 0, 0) << QRectF(10, 5, m, m);
+    QTest::newRow("text shrunk to nothing")
+        << int(ObjectType::Text) << QRectF(10, 5, 0, 0) << QRectF(10, 5, m, m);
     QTest::newRow("text larger") << int(ObjectType::Text) << QRectF(10, 2, 200, 22) << QRectF(10, 2, 200, 22);
     QTest::newRow("text pulled below the band")
         << int(ObjectType::Text) << QRectF(10, 10, 50, 40) << QRectF(10, 10, 50, 14);
     QTest::newRow("line flat") << int(ObjectType::Line) << QRectF(5, 5, 80, 0) << QRectF(5, 5, 80, 0);
     QTest::newRow("line to a point") << int(ObjectType::Line) << QRectF(5, 5, 0, 0) << QRectF(5, 5, m, 0);
-    QTest::newRow("rectangle flipped") << int(ObjectType::Rectangle) << QRectF(60, 20, -40, -10)
-                                       << QRectF(20, 10, 40, 10);
+    QTest::newRow("rectangle flipped")
+        << int(ObjectType::Rectangle) << QRectF(60, 20, -40, -10) << QRectF(20, 10, 40, 10);
 }
 
 void TestReportDesigner::resizeKeepsMinimum() {

@@ -93,7 +93,8 @@ void TestReportPreview::pageButtons_data() {
     QTest::addColumn<bool>("nextEnabled");
     QTest::newRow("opened") << QStringList{} << "第 1 页 / 共 2 页" << true;
     QTest::newRow("next") << QStringList{"下一页"} << "第 2 页 / 共 2 页" << false;
-    QTest::newRow("next past the end") << QStringList{"下一页", "末页", "下一页"} << "第 2 页 / 共 2 页" << false;
+    QTest::newRow("next past the end")
+        << QStringList{"下一页", "末页", "下一页"} << "第 2 页 / 共 2 页" << false;
     QTest::newRow("last then prior") << QStringList{"末页", "上一页"} << "第 1 页 / 共 2 页" << true;
     QTest::newRow("last then first") << QStringList{"末页", "首页"} << "第 1 页 / 共 2 页" << true;
 }
@@ -195,14 +196,16 @@ void TestReportPreview::warningsLine() {
     QVERIFY(!quiet.WarningsVisible());
 
     TRenderedReport report = twoPages();
-    report.warnings << "脚本未执行：PascalScript" << "表达式无法计算：[Main.\"X\"]";
+    report.warnings << "脚本未执行：PascalScript"
+                    << "表达式无法计算：[Main.\"X\"]";
     TReportPreviewDialog dialog(report, "销售单");
     dialog.show();
     QVERIFY(dialog.WarningsVisible());
     bool named = false;
     for (auto* label : dialog.findChildren<QLabel*>())
-        named = named || (label->isVisible() && label->text().startsWith("报表提示：脚本未执行：PascalScript") &&
-                          label->text().contains("共 2 条"));
+        named =
+            named || (label->isVisible() && label->text().startsWith("报表提示：脚本未执行：PascalScript") &&
+                      label->text().contains("共 2 条"));
     QVERIFY(named);
     QVERIFY(!dialog.WarningsExpanded());
     QTest::mouseClick(button(&dialog, "展开"), Qt::LeftButton);
@@ -233,8 +236,8 @@ void TestReportPreview::zoom() {
     QVERIFY(view->width() <= scroll->viewport()->width());
 
     dialog.SetZoom(100);
-    QWheelEvent wheel(QPointF(50, 50), scroll->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120),
-                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(50, 50), scroll->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(scroll->viewport(), &wheel);
     QCOMPARE(dialog.Zoom(), 110);
 }
