@@ -96,6 +96,10 @@ void TReportDesignCanvas::SetInsertTool(std::optional<ObjectType> type) {
     setCursor(type ? Qt::CrossCursor : Qt::ArrowCursor);
 }
 
+QPointF TReportDesignCanvas::ToWidget(const QPointF& pagePoint) {
+    return pagePoint + QPointF(kOrigin, kOrigin);
+}
+
 QPointF TReportDesignCanvas::toPage(const QPointF& widgetPoint) const {
     return widgetPoint - QPointF(kOrigin, kOrigin);
 }

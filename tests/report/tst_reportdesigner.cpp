@@ -1,6 +1,7 @@
 #include "Fr3File.h"
 #include "PasswordHash.h"
 #include "RecordingMessageService.h"
+#include "ReportDesignCanvas.h"
 #include "ReportDesignModel.h"
 #include "ReportDesignerDialog.h"
 #include "ReportPreview.h"
@@ -102,6 +103,7 @@ private slots:
     void deleteBandAndObject();
     void bandsReadOutOfOrder();
     void fieldPicker();
+    void canvasMouse();
     void designedTemplateRenders();
     void closeAsksToSave_data();
     void closeAsksToSave();
@@ -303,6 +305,42 @@ void TestReportDesigner::fieldPicker() {
         if (b->text() == "插入")
             QTest::mouseClick(b, Qt::LeftButton);
     QCOMPARE(model.Object(1, object).text, QString("[Vn_MoneyCn(Main.\"Amount\")]"));
+}
+
+// The mouse on the design page: an insert tool places on the band under the
+// click, a drag moves (kept in the band), a band's lower edge changes its height.
+void TestReportDesigner::canvasMouse() {
+    RecordingMessageService messages;
+    TReportDesignerDialog designer("未保存.fr3", TReportDesignModel::NewTemplate(), {});
+    designer.show();
+    TReportDesignModel& model = designer.Model();
+    TReportDesignCanvas* canvas = designer.Canvas();
+    auto at = [](const QPointF& page) { return TReportDesignCanvas::ToWidget(page).toPoint(); };
+
+    const double dataTop = model.Band(1).top;
+    canvas->SetInsertTool(ObjectType::Text);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, at({50, dataTop + 2}));
+    QCOMPARE(model.Band(1).objects.size(), 1);
+    QCOMPARE(model.Object(1, 0).rect.topLeft(), QPointF(50, 2));
+    QCOMPARE(canvas->SelectedBand(), 1);
+    QCOMPARE(canvas->SelectedObject(), 0);
+
+    // The tool is used up: the next click selects.
+    QTest::mousePress(canvas, Qt::LeftButton, {}, at({60, dataTop + 10}));
+    QTest::mouseMove(canvas, at({90, dataTop + 200}));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, at({90, dataTop + 200}));
+    QCOMPARE(model.Band(1).objects.size(), 1);
+    QCOMPARE(model.Object(1, 0).rect.topLeft(), QPointF(80, 4)); // 24 high band, 20 high text
+
+    const QRectF header = model.BandRect(0);
+    QTest::mousePress(canvas, Qt::LeftButton, {}, at({300, header.bottom()}));
+    QTest::mouseMove(canvas, at({300, header.bottom() + 30}));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, at({300, header.bottom() + 30}));
+    QCOMPARE(model.Band(0).height, header.height() + 30);
+    QCOMPARE(model.Band(1).top, dataTop + 30);
+
+    QTest::keyClick(canvas, Qt::Key_Delete); // the header band is selected now
+    QCOMPARE(bandOrder(model), QString("主数据"));
 }
 
 // The whole road: a missing file opens a new template, a text goes into the
