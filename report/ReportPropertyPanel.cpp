@@ -417,6 +417,9 @@ void TReportPropertyPanel::loadPage() {
             qFuzzyCompare(kPapers[i].height, page.paperHeight))
             paper = i;
     m_paper->setCurrentIndex(paper);
+    // Width and height are typed only for a custom paper.
+    m_paperWidth->setEnabled(paper == int(std::size(kPapers)));
+    m_paperHeight->setEnabled(paper == int(std::size(kPapers)));
     m_paperWidth->setValue(page.paperWidth);
     m_paperHeight->setValue(page.paperHeight);
     m_landscape->setChecked(page.landscape);
