@@ -602,8 +602,11 @@ private:
         const double width = (item.rect.width() - 2 * kTextPaddingMm) * pxPerMm;
         if (width <= 0)
             return 0;
-        if (!item.text.contains(QLatin1Char('\n')) && fm.horizontalAdvance(item.text) <= width)
-            return 0;
+        if (!item.text.contains(QLatin1Char('\n'))) {
+            // Most cells are short: no glyph can be wider than maxWidth, so they fit unmeasured.
+            if (item.text.size() * fm.maxWidth() <= width || fm.horizontalAdvance(item.text) <= width)
+                return 0;
+        }
         const QRectF needed = fm.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, item.text);
         const double mm = needed.height() / pxPerMm + 2 * kTextPaddingMm;
         return mm > item.rect.height() ? mm : 0;
