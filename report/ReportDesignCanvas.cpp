@@ -96,6 +96,10 @@ void TReportDesignCanvas::SetInsertTool(std::optional<ObjectType> type) {
     setCursor(type ? Qt::CrossCursor : Qt::ArrowCursor);
 }
 
+QPointF TReportDesignCanvas::ToWidget(const QPointF& pagePoint) {
+    return pagePoint + QPointF(kOrigin, kOrigin);
+}
+
 QPointF TReportDesignCanvas::toPage(const QPointF& widgetPoint) const {
     return widgetPoint - QPointF(kOrigin, kOrigin);
 }
@@ -157,7 +161,8 @@ void TReportDesignCanvas::paintEvent(QPaintEvent*) {
 void TReportDesignCanvas::paintBand(QPainter& painter, int index) const {
     const TReportBand& band = m_model->Band(index);
     const QRectF box = m_model->BandRect(index);
-    const QRectF strip(0, box.top() - TReportDesignModel::kBandGap, box.width(), TReportDesignModel::kBandGap);
+    const QRectF strip(0, box.top() - TReportDesignModel::kBandGap, box.width(),
+                       TReportDesignModel::kBandGap);
     const bool selected = index == m_band && m_object < 0;
     painter.fillRect(strip, selected ? QColor(150, 190, 240) : QColor(214, 228, 245));
     painter.setPen(QColor(40, 60, 90));
@@ -200,9 +205,8 @@ void TReportDesignCanvas::paintObject(QPainter& painter, const TReportObject& ob
     case ObjectType::Picture: {
         const QImage image = QImage::fromData(object.picture);
         if (!image.isNull()) {
-            const QSize size = object.keepAspect
-                                   ? image.size().scaled(r.size().toSize(), Qt::KeepAspectRatio)
-                                   : r.size().toSize();
+            const QSize size = object.keepAspect ? image.size().scaled(r.size().toSize(), Qt::KeepAspectRatio)
+                                                 : r.size().toSize();
             painter.drawImage(QRectF(r.topLeft(), QSizeF(size)), image);
             paintFrame(painter, object);
             return;

@@ -25,6 +25,8 @@ public:
     void SetInsertTool(std::optional<ObjectType> type);
     // After the model changed from outside (panel, menus).
     void ModelChanged();
+    // Where a point of the design page lies in the widget.
+    static QPointF ToWidget(const QPointF& pagePoint);
 
 signals:
     void selectionChanged();

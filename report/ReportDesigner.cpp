@@ -26,9 +26,9 @@ namespace {
 
 const QString kDesignRight = QStringLiteral("报表设计");
 
-const BandType kBandTypes[] = {BandType::ReportTitle, BandType::PageHeader,    BandType::Header,
-                               BandType::MasterData,  BandType::DetailData,    BandType::GroupHeader,
-                               BandType::GroupFooter, BandType::Footer,        BandType::PageFooter,
+const BandType kBandTypes[] = {BandType::ReportTitle,  BandType::PageHeader, BandType::Header,
+                               BandType::MasterData,   BandType::DetailData, BandType::GroupHeader,
+                               BandType::GroupFooter,  BandType::Footer,     BandType::PageFooter,
                                BandType::ReportSummary};
 const ObjectType kObjectTypes[] = {ObjectType::Text,      ObjectType::Picture, ObjectType::Line,
                                    ObjectType::Rectangle, ObjectType::Barcode, ObjectType::Chart};
@@ -89,8 +89,8 @@ void TReportDesignerDialog::buildMenus(QMenuBar* menuBar, QToolBar* toolBar) {
     QAction* save = reportMenu->addAction(QStringLiteral("保存"), this, [this] { Save(); });
     save->setShortcut(QKeySequence::Save);
     QAction* preview = reportMenu->addAction(QStringLiteral("预览"), this, [this] { Preview(); });
-    QAction* pageSetup = reportMenu->addAction(QStringLiteral("页面设置"), this,
-                                               [this] { m_canvas->Select(-1, -1); });
+    QAction* pageSetup =
+        reportMenu->addAction(QStringLiteral("页面设置"), this, [this] { m_canvas->Select(-1, -1); });
     reportMenu->addSeparator();
     reportMenu->addAction(QStringLiteral("关闭"), this, [this] { reject(); });
 
@@ -119,7 +119,8 @@ void TReportDesignerDialog::buildMenus(QMenuBar* menuBar, QToolBar* toolBar) {
         objectMenu->addAction(tool);
     }
     objectMenu->addSeparator();
-    QAction* deleteObject = objectMenu->addAction(QStringLiteral("删除"), this, [this] { DeleteSelection(); });
+    QAction* deleteObject =
+        objectMenu->addAction(QStringLiteral("删除"), this, [this] { DeleteSelection(); });
     connect(m_insertTools, &QActionGroup::triggered, this, [this](QAction* a) { insertToolChosen(a); });
 
     toolBar->addAction(save);

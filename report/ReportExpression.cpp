@@ -841,6 +841,33 @@ void collectAggregates(const QString& expression, QStringList* found) {
     }
 }
 
+// "[expression #n%2.2f]": a format written after the expression, "#n"
+// numeric, "#d" date, "#b" boolean, overriding the object's own format.
+bool splitInlineFormat(QString* expression, QString* kind, QString* format) {
+    QChar quote;
+    for (qsizetype i = 0; i + 2 < expression->size(); ++i) {
+        const QChar c = expression->at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'#' && i > 0 && expression->at(i - 1).isSpace()) {
+            const QChar letter = expression->at(i + 1).toLower();
+            const QString kinds[] = {QStringLiteral("numeric"), QStringLiteral("date"),
+                                     QStringLiteral("boolean")};
+            const qsizetype which = QStringLiteral("ndb").indexOf(letter);
+            if (which < 0)
+                continue;
+            *kind = kinds[which];
+            *format = expression->mid(i + 2);
+            expression->truncate(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 namespace ReportExpression {
@@ -866,14 +893,17 @@ QString ExpandText(const QString& text, const TExpressionContext& context, const
     qsizetype from = 0;
     for (const auto& span : expressionSpans(text)) {
         result += text.mid(from, span.first - from);
+        QString expression = text.mid(span.first + 1, span.second - span.first - 1);
+        QString kind = formatKind;
+        QString format = displayFormat;
+        splitInlineFormat(&expression, &kind, &format);
         QString reason;
-        const QVariant value =
-            Evaluate(text.mid(span.first + 1, span.second - span.first - 1), context, &reason);
+        const QVariant value = Evaluate(expression, context, &reason);
         if (!reason.isEmpty()) {
             if (error && error->isEmpty())
                 *error = reason;
         } else {
-            result += FormatValue(value, formatKind, displayFormat);
+            result += FormatValue(value, kind, format);
         }
         from = span.second + 1;
     }

@@ -31,8 +31,8 @@ constexpr int kMinZoom = 50;
 constexpr int kMaxZoom = 200;
 constexpr int kWheelStep = 10;
 
-const QString kExportTypes = QStringLiteral(
-    "PDF 文件 (*.pdf);;Excel 文件 (*.xlsx);;CSV 文件 (*.csv);;HTML 文件 (*.html)");
+const QString kExportTypes =
+    QStringLiteral("PDF 文件 (*.pdf);;Excel 文件 (*.xlsx);;CSV 文件 (*.csv);;HTML 文件 (*.html)");
 
 struct ZoomChoice {
     const char* caption;

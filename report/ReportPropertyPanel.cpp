@@ -24,8 +24,8 @@ namespace VnReport {
 namespace {
 
 const QStringList kCompanyFields = {
-    QStringLiteral("ReportName"), QStringLiteral("Company"), QStringLiteral("Address"),
-    QStringLiteral("PhoneCode"),  QStringLiteral("Fax"),     QStringLiteral("EMail"),
+    QStringLiteral("ReportName"), QStringLiteral("Company"),     QStringLiteral("Address"),
+    QStringLiteral("PhoneCode"),  QStringLiteral("Fax"),         QStringLiteral("EMail"),
     QStringLiteral("Web"),        QStringLiteral("ReportTitle"),
 };
 
@@ -114,12 +114,13 @@ TReportPropertyPanel::TReportPropertyPanel(TReportDesignModel* model, const QLis
     auto* objectScroll = new QScrollArea;
     objectScroll->setWidgetResizable(true);
     objectScroll->setFrameShape(QFrame::NoFrame);
+    objectScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     objectScroll->setWidget(buildObjectPage());
     m_pages->addWidget(objectScroll);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);
-    setMinimumWidth(300);
+    setMinimumWidth(330);
     ShowSelection(-1, -1);
 }
 
@@ -279,8 +280,8 @@ QGroupBox* TReportPropertyPanel::buildTextGroup() {
 
     m_barcodeType = new QComboBox;
     m_barcodeType->setEditable(true);
-    m_barcodeType->addItems({QStringLiteral("Code128"), QStringLiteral("Code39"), QStringLiteral("EAN13"),
-                             QStringLiteral("QR")});
+    m_barcodeType->addItems(
+        {QStringLiteral("Code128"), QStringLiteral("Code39"), QStringLiteral("EAN13"), QStringLiteral("QR")});
     form->addRow(QStringLiteral("条码类型："), m_barcodeType);
 
     connect(insert, &QPushButton::clicked, this, [this] { insertPickedField(); });
@@ -412,9 +413,13 @@ void TReportPropertyPanel::loadPage() {
     const TReportPage& page = m_model->Page();
     int paper = int(std::size(kPapers));
     for (int i = 0; i < int(std::size(kPapers)); ++i)
-        if (qFuzzyCompare(kPapers[i].width, page.paperWidth) && qFuzzyCompare(kPapers[i].height, page.paperHeight))
+        if (qFuzzyCompare(kPapers[i].width, page.paperWidth) &&
+            qFuzzyCompare(kPapers[i].height, page.paperHeight))
             paper = i;
     m_paper->setCurrentIndex(paper);
+    // Width and height are typed only for a custom paper.
+    m_paperWidth->setEnabled(paper == int(std::size(kPapers)));
+    m_paperHeight->setEnabled(paper == int(std::size(kPapers)));
     m_paperWidth->setValue(page.paperWidth);
     m_paperHeight->setValue(page.paperHeight);
     m_landscape->setChecked(page.landscape);
@@ -494,7 +499,10 @@ void TReportPropertyPanel::loadObject() {
     setEditText(m_barcodeType, o.barcodeType);
     m_barcodeType->setEnabled(o.type == ObjectType::Barcode);
     for (int i = 0; i < 4; ++i)
-        m_frame[i]->setChecked(i == 0 ? o.frame.left : i == 1 ? o.frame.top : i == 2 ? o.frame.right : o.frame.bottom);
+        m_frame[i]->setChecked(i == 0   ? o.frame.left
+                               : i == 1 ? o.frame.top
+                               : i == 2 ? o.frame.right
+                                        : o.frame.bottom);
     const bool shape = o.type == ObjectType::Line || o.type == ObjectType::Rectangle;
     m_lineWidth->setValue(shape ? o.lineWidth : o.frame.width);
     m_fill = o.fill;

@@ -579,18 +579,34 @@ private:
         return height;
     }
 
+    // Metrics are asked for every wrapped text of every row: built once per font.
+    static const QFontMetricsF& metricsOf(const TReportFont& font) {
+        thread_local QHash<QString, QFontMetricsF> cache;
+        const QString key = QStringLiteral("%1|%2|%3%4%5")
+                                .arg(font.name, QString::number(font.sizePt))
+                                .arg(int(font.bold))
+                                .arg(int(font.italic))
+                                .arg(int(font.underline));
+        auto it = cache.find(key);
+        if (it == cache.end())
+            it = cache.insert(key, QFontMetricsF(ReportFonts::ToQFont(font)));
+        return *it;
+    }
+
     static double neededTextHeight(const TRenderedItem& item) {
         if (!item.wordWrap || item.html || item.text.isEmpty() || !qGuiApp)
             return 0;
-        const QFont font = ReportFonts::ToQFont(item.font);
-        const QFontMetricsF fm(font);
+        const QFontMetricsF& fm = metricsOf(item.font);
         // Font metrics are in pixels of the screen at its logical resolution.
         const double pxPerMm = fm.fontDpi() / 25.4;
         const double width = (item.rect.width() - 2 * kTextPaddingMm) * pxPerMm;
         if (width <= 0)
             return 0;
-        if (!item.text.contains(QLatin1Char('\n')) && fm.horizontalAdvance(item.text) <= width)
-            return 0;
+        if (!item.text.contains(QLatin1Char('\n'))) {
+            // Most cells are short: no glyph can be wider than maxWidth, so they fit unmeasured.
+            if (item.text.size() * fm.maxWidth() <= width || fm.horizontalAdvance(item.text) <= width)
+                return 0;
+        }
         const QRectF needed = fm.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, item.text);
         const double mm = needed.height() / pxPerMm + 2 * kTextPaddingMm;
         return mm > item.rect.height() ? mm : 0;

@@ -1,4 +1,5 @@
 #include "Fr3File.h"
+#include "Fr3Legacy.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -273,6 +274,7 @@ private slots:
     void badFilesGiveAReason_data();
     void badFilesGiveAReason();
     void damagedTemplatesNeverCrash();
+    void damagedPropertyStreams();
 };
 
 void TestFr3File::roundTripKeepsEveryKind() {
@@ -515,6 +517,27 @@ void TestFr3File::damagedTemplatesNeverCrash() {
     TReportTemplate read;
     QVERIFY(!Fr3File::Read(QStringLiteral("/nonexistent/销售单.fr3"), &read, &error));
     QVERIFY2(error.contains(QStringLiteral("不存在")), qPrintable(error));
+}
+
+void TestFr3File::damagedPropertyStreams() {
+    const QByteArray stream = datasetStream();
+    const QStringList all = Fr3Legacy::PropertyStrings(stream, QStringLiteral("Datasets"));
+    QCOMPARE(all, QStringList({QStringLiteral("frxDBDataset1"), QStringLiteral("销售单"),
+                               QStringLiteral("detail"), QStringLiteral("Detail")}));
+    // Cut anywhere, the list is either whole or absent, never half read.
+    for (int length = 0; length < stream.size(); ++length) {
+        const QStringList cut = Fr3Legacy::PropertyStrings(stream.left(length), QStringLiteral("Datasets"));
+        QVERIFY2(cut.isEmpty() || cut == all, qPrintable(QString::number(length)));
+    }
+    // What follows the list does not change it, whatever it is.
+    const qsizetype listEnd = stream.indexOf(shortString("Variables"));
+    QRandomGenerator random(7);
+    for (int i = 0; i < 2000; ++i) {
+        QByteArray noise(int(random.bounded(64)), Qt::Uninitialized);
+        for (char& byte : noise)
+            byte = char(random.bounded(256));
+        QCOMPARE(Fr3Legacy::PropertyStrings(stream.left(listEnd) + noise, QStringLiteral("Datasets")), all);
+    }
 }
 
 QTEST_MAIN(TestFr3File)

@@ -1,6 +1,7 @@
 #include "Fr3File.h"
 #include "PasswordHash.h"
 #include "RecordingMessageService.h"
+#include "ReportDesignCanvas.h"
 #include "ReportDesignModel.h"
 #include "ReportDesignerDialog.h"
 #include "ReportPreview.h"
@@ -12,8 +13,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QPushButton>
 #include <QFile>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -102,6 +103,7 @@ private slots:
     void deleteBandAndObject();
     void bandsReadOutOfOrder();
     void fieldPicker();
+    void canvasMouse();
     void designedTemplateRenders();
     void closeAsksToSave_data();
     void closeAsksToSave();
@@ -120,13 +122,15 @@ void TestReportDesigner::addBandInPageOrder_data() {
         << QList<int>{t(BandType::ReportTitle)} << "报表标题,页眉,主数据" << 0;
     QTest::newRow("header above the data") << QList<int>{t(BandType::Header)} << "页眉,表头,主数据" << 1;
     QTest::newRow("footer below the data") << QList<int>{t(BandType::Footer)} << "页眉,主数据,表尾" << 2;
-    QTest::newRow("detail below the master") << QList<int>{t(BandType::PageFooter), t(BandType::DetailData)}
-                                             << "页眉,主数据,明细数据,页脚" << 2;
+    QTest::newRow("detail below the master")
+        << QList<int>{t(BandType::PageFooter), t(BandType::DetailData)} << "页眉,主数据,明细数据,页脚" << 2;
     QTest::newRow("group around the data")
         << QList<int>{t(BandType::GroupFooter), t(BandType::GroupHeader)} << "页眉,分组头,主数据,分组尾" << 1;
     QTest::newRow("summary above the page footer")
-        << QList<int>{t(BandType::PageFooter), t(BandType::ReportSummary)} << "页眉,主数据,报表汇总,页脚" << 2;
-    QTest::newRow("second master after the first") << QList<int>{t(BandType::MasterData)} << "页眉,主数据,主数据" << 2;
+        << QList<int>{t(BandType::PageFooter), t(BandType::ReportSummary)} << "页眉,主数据,报表汇总,页脚"
+        << 2;
+    QTest::newRow("second master after the first")
+        << QList<int>{t(BandType::MasterData)} << "页眉,主数据,主数据" << 2;
 }
 
 void TestReportDesigner::addBandInPageOrder() {
@@ -183,14 +187,15 @@ void TestReportDesigner::resizeKeepsMinimum_data() {
     QTest::addColumn<QRectF>("asked");
     QTest::addColumn<QRectF>("kept");
     const double m = TReportDesignModel::kMinObjectSize;
-    QTest::newRow("text shrunk to nothing") << int(ObjectType::Text) << QRectF(10, 5, 0, 0) << QRectF(10, 5, m, m);
+    QTest::newRow("text shrunk to nothing")
+        << int(ObjectType::Text) << QRectF(10, 5, 0, 0) << QRectF(10, 5, m, m);
     QTest::newRow("text larger") << int(ObjectType::Text) << QRectF(10, 2, 200, 22) << QRectF(10, 2, 200, 22);
     QTest::newRow("text pulled below the band")
         << int(ObjectType::Text) << QRectF(10, 10, 50, 40) << QRectF(10, 10, 50, 14);
     QTest::newRow("line flat") << int(ObjectType::Line) << QRectF(5, 5, 80, 0) << QRectF(5, 5, 80, 0);
     QTest::newRow("line to a point") << int(ObjectType::Line) << QRectF(5, 5, 0, 0) << QRectF(5, 5, m, 0);
-    QTest::newRow("rectangle flipped") << int(ObjectType::Rectangle) << QRectF(60, 20, -40, -10)
-                                       << QRectF(20, 10, 40, 10);
+    QTest::newRow("rectangle flipped")
+        << int(ObjectType::Rectangle) << QRectF(60, 20, -40, -10) << QRectF(20, 10, 40, 10);
 }
 
 void TestReportDesigner::resizeKeepsMinimum() {
@@ -302,6 +307,42 @@ void TestReportDesigner::fieldPicker() {
     QCOMPARE(model.Object(1, object).text, QString("[Vn_MoneyCn(Main.\"Amount\")]"));
 }
 
+// The mouse on the design page: an insert tool places on the band under the
+// click, a drag moves (kept in the band), a band's lower edge changes its height.
+void TestReportDesigner::canvasMouse() {
+    RecordingMessageService messages;
+    TReportDesignerDialog designer("未保存.fr3", TReportDesignModel::NewTemplate(), {});
+    designer.show();
+    TReportDesignModel& model = designer.Model();
+    TReportDesignCanvas* canvas = designer.Canvas();
+    auto at = [](const QPointF& page) { return TReportDesignCanvas::ToWidget(page).toPoint(); };
+
+    const double dataTop = model.Band(1).top;
+    canvas->SetInsertTool(ObjectType::Text);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, at({50, dataTop + 2}));
+    QCOMPARE(model.Band(1).objects.size(), 1);
+    QCOMPARE(model.Object(1, 0).rect.topLeft(), QPointF(50, 2));
+    QCOMPARE(canvas->SelectedBand(), 1);
+    QCOMPARE(canvas->SelectedObject(), 0);
+
+    // The tool is used up: the next click selects.
+    QTest::mousePress(canvas, Qt::LeftButton, {}, at({60, dataTop + 10}));
+    QTest::mouseMove(canvas, at({90, dataTop + 200}));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, at({90, dataTop + 200}));
+    QCOMPARE(model.Band(1).objects.size(), 1);
+    QCOMPARE(model.Object(1, 0).rect.topLeft(), QPointF(80, 4)); // 24 high band, 20 high text
+
+    const QRectF header = model.BandRect(0);
+    QTest::mousePress(canvas, Qt::LeftButton, {}, at({300, header.bottom()}));
+    QTest::mouseMove(canvas, at({300, header.bottom() + 30}));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, at({300, header.bottom() + 30}));
+    QCOMPARE(model.Band(0).height, header.height() + 30);
+    QCOMPARE(model.Band(1).top, dataTop + 30);
+
+    QTest::keyClick(canvas, Qt::Key_Delete); // the header band is selected now
+    QCOMPARE(bandOrder(model), QString("主数据"));
+}
+
 // The whole road: a missing file opens a new template, a text goes into the
 // page header, 保存 writes it, the file reads back and prints the company.
 void TestReportDesigner::designedTemplateRenders() {
@@ -310,16 +351,21 @@ void TestReportDesigner::designedTemplateRenders() {
     const QString path = home.file("Report/新报表.fr3");
     QVERIFY(QDir().mkpath(home.file("Report")));
     ModalWatcher watcher;
+    QString title;
+    bool saved = false;
+    // Whatever happens inside, the window closes, so a failure cannot hang the test.
     watcher.expect([&](QDialog* d) {
-        auto* designer = qobject_cast<TReportDesignerDialog*>(d);
-        QVERIFY(designer);
-        QCOMPARE(designer->windowTitle(), QString("报表设计 - 新报表.fr3"));
-        addCompanyText(designer);
-        QVERIFY(designer->Save());
+        if (auto* designer = qobject_cast<TReportDesignerDialog*>(d)) {
+            title = designer->windowTitle();
+            addCompanyText(designer);
+            saved = designer->Save();
+        }
         d->reject();
     });
     QVERIFY(ShowReportDesigner(nullptr, path, {companySample(), mainSample()}));
     QVERIFY(watcher.shown);
+    QCOMPARE(title, QString("报表设计 - 新报表.fr3"));
+    QVERIFY(saved);
     QVERIFY(messages.messages.isEmpty()); // saved, so closing asked nothing
 
     TReportTemplate read;
@@ -408,9 +454,10 @@ void TestReportDesigner::designNeedsRight() {
     const QString path = home.file("报表.fr3");
     ModalWatcher watcher;
     watcher.expect([&](QDialog* d) {
-        auto* designer = qobject_cast<TReportDesignerDialog*>(d);
-        addCompanyText(designer);
-        designer->Save();
+        if (auto* designer = qobject_cast<TReportDesignerDialog*>(d)) {
+            addCompanyText(designer);
+            designer->Save();
+        }
         d->reject();
     });
     QCOMPARE(ShowReportDesigner(nullptr, path, {companySample()}), granted);

@@ -1,5 +1,6 @@
 #include "../grid/ZipEntry.h"
 #include "ReportExport.h"
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -53,6 +54,7 @@ class TestReportExport : public QObject {
     Q_OBJECT
 private slots:
     void pdfHoldsChineseTextAndAmountsWithEmbeddedFonts();
+    void printPlacesPagesOnThePaperAsRendered();
     void xlsxKeepsNumbersNumbers();
     void csvIsSemicolonSeparatedWithFormulasGuarded();
     void htmlEscapesText();
@@ -90,6 +92,30 @@ void TestReportExport::pdfHoldsChineseTextAndAmountsWithEmbeddedFonts() {
         QVERIFY2(pages.contains(QRegularExpression("Page +1 size: +595[.\\d]* x 42\\d")), qPrintable(pages));
         QVERIFY2(pages.contains(QRegularExpression("Page +2 size: +84[12][.\\d]* x 595")), qPrintable(pages));
     }
+}
+
+// The printer's own margins do not move the page: a text 80 mm from the
+// paper's left edge prints 80 mm from it.
+void TestReportExport::printPlacesPagesOnThePaperAsRendered() {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        QSKIP("poppler-utils (pdftotext) not installed");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("printed.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(20, 15, 20, 15), QPageLayout::Millimeter);
+    QString error;
+    QVERIFY2(ReportExport::Print(salesDocument(), &printer, &error), qPrintable(error));
+    const QString boxes = run("pdftotext", {"-bbox", path, "-"});
+    const QRegularExpressionMatch title =
+        QRegularExpression("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>销售单</word>").match(boxes);
+    QVERIFY2(title.hasMatch(), qPrintable(boxes));
+    const double mmPerPt = 25.4 / 72;
+    QVERIFY2(qAbs(title.captured(1).toDouble() * mmPerPt - 80.5) < 1.5, qPrintable(title.captured(0)));
+    QVERIFY2(qAbs(title.captured(2).toDouble() * mmPerPt - 10.5) < 2.5, qPrintable(title.captured(0)));
+    QCOMPARE(boxes.count("<page "), 2);
 }
 
 void TestReportExport::xlsxKeepsNumbersNumbers() {

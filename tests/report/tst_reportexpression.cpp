@@ -241,6 +241,12 @@ void TestReportExpression::expandText_data() {
                                                   << "%2.2n"
                                                   << "金额 1,234.50 元"
                                                   << "";
+    QTest::newRow("format written in the text")
+        << "[<销售单.\"金额\"> #n%2.2f] 于 [<销售单.\"日期\"> #dyyyy年m月d日] [' #n' + 'x']"
+        << "numeric"
+        << "%g"
+        << "1234.50 于 2024年3月5日  #nx"
+        << "";
     QTest::newRow("unclosed bracket stays text") << "a [1 + 1"
                                                  << ""
                                                  << ""

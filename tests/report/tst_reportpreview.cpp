@@ -46,7 +46,7 @@ TRenderedPage textPage(const QString& text) {
 
 TRenderedReport twoPages() {
     TRenderedReport report;
-    report.pages << textPage(QStringLiteral("第一页内容")) << textPage(QStringLiteral("第二页内容"));
+    report.pages << textPage(QStringLiteral("销售单 XSA")) << textPage(QStringLiteral("销售单 XSB"));
     return report;
 }
 
@@ -93,7 +93,8 @@ void TestReportPreview::pageButtons_data() {
     QTest::addColumn<bool>("nextEnabled");
     QTest::newRow("opened") << QStringList{} << "第 1 页 / 共 2 页" << true;
     QTest::newRow("next") << QStringList{"下一页"} << "第 2 页 / 共 2 页" << false;
-    QTest::newRow("next past the end") << QStringList{"下一页", "末页", "下一页"} << "第 2 页 / 共 2 页" << false;
+    QTest::newRow("next past the end")
+        << QStringList{"下一页", "末页", "下一页"} << "第 2 页 / 共 2 页" << false;
     QTest::newRow("last then prior") << QStringList{"末页", "上一页"} << "第 1 页 / 共 2 页" << true;
     QTest::newRow("last then first") << QStringList{"末页", "首页"} << "第 1 页 / 共 2 页" << true;
 }
@@ -141,7 +142,9 @@ void TestReportPreview::exportFiles() {
         if (QStandardPaths::findExecutable("pdftotext").isEmpty())
             QSKIP("pdftotext is not installed");
         const QString text = pdfText(path);
-        QVERIFY2(text.contains("第一页内容") && text.contains("第二页内容"), qPrintable(text));
+        // Both pages, in order.
+        QVERIFY2(text.indexOf("销售单 XSA") >= 0 && text.indexOf("销售单 XSA") < text.indexOf("销售单 XSB"),
+                 qPrintable(text));
     }
 }
 
@@ -153,11 +156,13 @@ void TestReportPreview::exportThroughFileDialog() {
     ModalWatcher watcher;
     watcher.expect([&](QDialog* d) {
         auto* files = qobject_cast<QFileDialog*>(d);
-        QVERIFY(files);
+        auto* name = files ? files->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        if (!name) {
+            d->reject(); // never leave a window open
+            return;
+        }
         files->setDirectory(home.path());
         files->selectNameFilter("PDF 文件 (*.pdf)");
-        auto* name = files->findChild<QLineEdit*>("fileNameEdit");
-        QVERIFY(name);
         name->setText("今日单据");
         d->accept();
     });
@@ -191,14 +196,16 @@ void TestReportPreview::warningsLine() {
     QVERIFY(!quiet.WarningsVisible());
 
     TRenderedReport report = twoPages();
-    report.warnings << "脚本未执行：PascalScript" << "表达式无法计算：[Main.\"X\"]";
+    report.warnings << "脚本未执行：PascalScript"
+                    << "表达式无法计算：[Main.\"X\"]";
     TReportPreviewDialog dialog(report, "销售单");
     dialog.show();
     QVERIFY(dialog.WarningsVisible());
     bool named = false;
     for (auto* label : dialog.findChildren<QLabel*>())
-        named = named || (label->isVisible() && label->text().startsWith("报表提示：脚本未执行：PascalScript") &&
-                          label->text().contains("共 2 条"));
+        named =
+            named || (label->isVisible() && label->text().startsWith("报表提示：脚本未执行：PascalScript") &&
+                      label->text().contains("共 2 条"));
     QVERIFY(named);
     QVERIFY(!dialog.WarningsExpanded());
     QTest::mouseClick(button(&dialog, "展开"), Qt::LeftButton);
@@ -229,8 +236,8 @@ void TestReportPreview::zoom() {
     QVERIFY(view->width() <= scroll->viewport()->width());
 
     dialog.SetZoom(100);
-    QWheelEvent wheel(QPointF(50, 50), scroll->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120),
-                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(50, 50), scroll->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(scroll->viewport(), &wheel);
     QCOMPARE(dialog.Zoom(), 110);
 }

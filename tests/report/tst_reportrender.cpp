@@ -98,6 +98,7 @@ class TestReportRender : public QObject {
     Q_OBJECT
 private slots:
     void rowsOverflowToNextPageWithHeadersAndPageNumbers();
+    void startNewPagePutsEachRowOnItsOwnPage();
     void landscapeSwapsThePaper();
     void footerSumsAllRowsAndGroupFootersSumEachGroup();
     void detailRowsPrintInsideEachMasterRow();
@@ -119,16 +120,18 @@ private slots:
 void TestReportRender::rowsOverflowToNextPageWithHeadersAndPageNumbers() {
     QList<QVariantList> rows;
     for (int i = 1; i <= 20; ++i)
-        rows << QVariantList{QStringLiteral("货品%1").arg(i)};
+        rows << QVariantList{QStringLiteral("货品%1").arg(i), i};
     const TReportTemplate t =
         onePage({band(BandType::PageHeader, "PageHeader1", 0, 10, {text("Ph", "销售清单", 0, 60)}),
                  band(BandType::Header, "Header1", 20, 10, {text("H", "货品名称", 0, 60)}),
                  band(BandType::MasterData, "MasterData1", 40, 10,
                       {text("Name", "[<Lines.\"GoodsName\">]", 0, 60)}, "Lines"),
                  band(BandType::PageFooter, "PageFooter1", 60, 10,
-                      {text("Pf", "第[Page#]页/共[TotalPages#]页", 0, 60)})},
+                      {text("Pf", "第[Page#]页/共[TotalPages#]页", 0, 60),
+                       text("Ps", "本页[SUM(<Lines.\"Qty\">)]", 70, 40)})},
                 148, 210);
-    const TRenderedReport r = ReportRenderer::Render(t, {company(), dataSet("Lines", {"GoodsName"}, rows)});
+    const TRenderedReport r =
+        ReportRenderer::Render(t, {company(), dataSet("Lines", {"GoodsName", "Qty"}, rows)});
 
     QCOMPARE(r.pages.size(), 2);
     QCOMPARE(r.pages[0].size, QSizeF(148, 210));
@@ -136,12 +139,27 @@ void TestReportRender::rowsOverflowToNextPageWithHeadersAndPageNumbers() {
     const QStringList second = textsOf(r.pages[1]);
     // 210 - 2 * 10 margins - 10 page footer - 10 page header - 10 header = 160 mm: 16 rows.
     QCOMPARE(first.mid(0, 3), QStringList({"销售清单", "货品名称", "货品1"}));
-    QCOMPARE(first.at(first.size() - 2), QString("货品16"));
-    QCOMPARE(first.last(), QString("第1页/共2页"));
+    QCOMPARE(first.at(first.size() - 3), QString("货品16"));
+    // The page footer sums the rows of its own page: 1 + … + 16, then 17 + … + 20.
+    QCOMPARE(first.mid(first.size() - 2), QStringList({"第1页/共2页", "本页136"}));
     QCOMPARE(second.mid(0, 3), QStringList({"销售清单", "货品名称", "货品17"}));
-    QCOMPARE(second.last(), QString("第2页/共2页"));
+    QCOMPARE(second.mid(second.size() - 2), QStringList({"第2页/共2页", "本页74"}));
     // The page footer (10 mm) ends on the page's bottom margin.
     QCOMPARE(findText(r.pages[1], "第2页/共2页")->rect.top(), 190.0);
+}
+
+// One document per page: the head band starts a new page for every row but the first.
+void TestReportRender::startNewPagePutsEachRowOnItsOwnPage() {
+    TReportBand head =
+        band(BandType::MasterData, "MasterData1", 10, 6, {text("No", "[<H.\"No\">]", 0, 40)}, "H");
+    head.startNewPage = true;
+    const TReportTemplate t =
+        onePage({band(BandType::ReportTitle, "Title", 0, 8, {text("T", "销售单", 0, 40)}), head});
+    const TRenderedReport r = ReportRenderer::Render(t, {dataSet("H", {"No"}, {{"XS1"}, {"XS2"}, {"XS3"}})});
+    QCOMPARE(r.pages.size(), 3);
+    QCOMPARE(textsOf(r.pages[0]), QStringList({"销售单", "XS1"}));
+    QCOMPARE(textsOf(r.pages[1]), QStringList({"XS2"}));
+    QCOMPARE(textsOf(r.pages[2]), QStringList({"XS3"}));
 }
 
 void TestReportRender::landscapeSwapsThePaper() {
