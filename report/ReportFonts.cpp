@@ -42,6 +42,9 @@ QFont ToQFont(const TReportFont& font, double pointSize) {
     f.setBold(font.bold);
     f.setItalic(font.italic);
     f.setUnderline(font.underline);
+    // Shaping gave digits after Latin letters ("XS2026") alternate glyphs
+    // that no character maps to, so the PDF lost them as text.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
