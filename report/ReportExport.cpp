@@ -1,5 +1,6 @@
 #include "ReportExport.h"
 #include "GridExporter.h"
+#include "ReportFonts.h"
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRawFont>
 #include <QSaveFile>
 #include <QTextDocumentFragment>
 #include <algorithm>
@@ -31,6 +33,86 @@ QString fileError(const QString& path, const QString& reason) {
 void setPdfPage(QPdfWriter& writer, const TRenderedPage& page) {
     writer.setPageSize(QPageSize(page.size, QPageSize::Millimeter));
     writer.setPageOrientation(QPageLayout::Portrait); // page.size already has its orientation
+}
+
+// Chinese fonts draw a radical (U+2F54 ⽔) and the character (U+6C34 水)
+// with one glyph; the PDF writer names each glyph by the lowest code point
+// that uses it, so copied or searched text came out as radicals ("⼤写⾦额").
+// The radical → character table is read from the Chinese font itself.
+QHash<uint, uint> radicalCharacters() {
+    static QHash<uint, uint> table;
+    static bool built = false;
+    if (built)
+        return table;
+    built = true;
+    const QRawFont font = QRawFont::fromFont(ReportFonts::ToQFont(TReportFont()));
+    if (!font.isValid())
+        return table;
+    QHash<quint32, uint> characterOfGlyph;
+    QString ideographs;
+    for (uint c = 0x4E00; c <= 0x9FFF; ++c)
+        ideographs += QChar(char16_t(c));
+    const QList<quint32> glyphs = font.glyphIndexesForString(ideographs);
+    for (int i = 0; i < glyphs.size(); ++i)
+        if (glyphs[i] != 0 && !characterOfGlyph.contains(glyphs[i]))
+            characterOfGlyph.insert(glyphs[i], 0x4E00 + uint(i));
+    for (uint r = 0x2E80; r <= 0x2FDF; ++r) {
+        const QList<quint32> g = font.glyphIndexesForString(QString(QChar(char16_t(r))));
+        if (!g.isEmpty() && characterOfGlyph.contains(g.first()))
+            table.insert(r, characterOfGlyph.value(g.first()));
+    }
+    return table;
+}
+
+// Rewrites the text a "<XXXX>" destination names; same length, so the
+// file's offsets stay valid.
+void fixDestination(QByteArray& pdf, qsizetype at, const QHash<uint, uint>& table) {
+    bool ok = false;
+    const uint code = pdf.mid(at + 1, 4).toUInt(&ok, 16);
+    if (!ok || !table.contains(code))
+        return;
+    const QByteArray hex = QByteArray::number(table.value(code), 16).toUpper().rightJustified(4, '0');
+    pdf.replace(at + 1, 4, hex);
+}
+
+// Walks the ToUnicode maps: in "bfchar" lines the second code, in
+// "bfrange" lines everything after the first two, is text.
+void fixToUnicodeMaps(QByteArray& pdf) {
+    const QHash<uint, uint> table = radicalCharacters();
+    if (table.isEmpty())
+        return;
+    qsizetype from = 0;
+    while ((from = pdf.indexOf("/CMapName /Adobe-Identity-UCS def", from)) >= 0) {
+        const qsizetype end = pdf.indexOf("endcmap", from);
+        if (end < 0)
+            return;
+        qsizetype lineStart = from;
+        bool inChars = false, inRanges = false;
+        while (lineStart < end) {
+            qsizetype lineEnd = pdf.indexOf('\n', lineStart);
+            if (lineEnd < 0 || lineEnd > end)
+                lineEnd = end;
+            const QByteArray line = pdf.mid(lineStart, lineEnd - lineStart);
+            if (line.endsWith("beginbfchar"))
+                inChars = true;
+            else if (line.endsWith("beginbfrange"))
+                inRanges = true;
+            else if (line.startsWith("endbf"))
+                inChars = inRanges = false;
+            else if (inChars || inRanges) {
+                const int skip = inChars ? 1 : 2;
+                int token = 0;
+                for (qsizetype i = lineStart; i + 5 < lineEnd; ++i) {
+                    if (pdf.at(i) != '<')
+                        continue;
+                    if (token++ >= skip && pdf.at(i + 5) == '>')
+                        fixDestination(pdf, i, table);
+                }
+            }
+            lineStart = lineEnd + 1;
+        }
+        from = end;
+    }
 }
 
 // ---- cells for the spreadsheet and CSV writers ----
@@ -244,8 +326,11 @@ bool ToPdf(const TRenderedReport& report, const QString& path, QString* error) {
         *error = fileError(path, file.errorString());
         return false;
     }
+    QByteArray pdf;
     {
-        QPdfWriter writer(&file);
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setResolution(kPdfResolution);
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setCreator(QStringLiteral("VnDesk"));
@@ -268,7 +353,8 @@ bool ToPdf(const TRenderedReport& report, const QString& path, QString* error) {
         }
         painter.end();
     }
-    if (!file.commit()) {
+    fixToUnicodeMaps(pdf);
+    if (file.write(pdf) != pdf.size() || !file.commit()) {
         *error = fileError(path, file.errorString());
         return false;
     }

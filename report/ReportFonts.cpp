@@ -42,8 +42,8 @@ QFont ToQFont(const TReportFont& font, double pointSize) {
     f.setBold(font.bold);
     f.setItalic(font.italic);
     f.setUnderline(font.underline);
-    // Shaped Latin runs of the CJK fonts use glyphs the PDF's text map lacks:
-    // "XS2026..." would copy (and search) as "XS". Plain glyphs print the same.
+    // Shaping gave digits after Latin letters ("XS2026") alternate glyphs
+    // that no character maps to, so the PDF lost them as text.
     f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }

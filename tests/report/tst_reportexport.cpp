@@ -1,4 +1,5 @@
 #include "../grid/ZipEntry.h"
+#include "Fr3File.h"
 #include "ReportExport.h"
 #include <QPrinter>
 #include <QProcess>
@@ -55,6 +56,7 @@ class TestReportExport : public QObject {
 private slots:
     void pdfHoldsChineseTextAndAmountsWithEmbeddedFonts();
     void printPlacesPagesOnThePaperAsRendered();
+    void templateFileRendersIntoAPdf();
     void xlsxKeepsNumbersNumbers();
     void csvIsSemicolonSeparatedWithFormulasGuarded();
     void htmlEscapesText();
@@ -116,6 +118,55 @@ void TestReportExport::printPlacesPagesOnThePaperAsRendered() {
     QVERIFY2(qAbs(title.captured(1).toDouble() * mmPerPt - 80.5) < 1.5, qPrintable(title.captured(0)));
     QVERIFY2(qAbs(title.captured(2).toDouble() * mmPerPt - 10.5) < 2.5, qPrintable(title.captured(0)));
     QCOMPARE(boxes.count("<page "), 2);
+}
+
+// A sales document template as saved by the designer, read, rendered with
+// a head and its lines, written as PDF: the number, the formatted lines and
+// totals and the amount in capitals are in the PDF's text, as characters
+// (水, 大, 金, 角 share their glyphs with radicals) and with the digits
+// that follow Latin letters.
+void TestReportExport::templateFileRendersIntoAPdf() {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        QSKIP("poppler-utils (pdftotext) not installed");
+    const QByteArray fr3 = R"(<?xml version="1.0" encoding="utf-8"?>
+<TfrxReport Version="4.9">
+<TfrxReportPage Name="Page1" PaperWidth="210" PaperHeight="148" LeftMargin="10" RightMargin="10" TopMargin="10" BottomMargin="10">
+<TfrxReportTitle Name="ReportTitle1" Left="0" Top="18.89765" Width="718.1107" Height="34">
+<TfrxMemoView Name="Memo1" Left="0" Top="0" Width="500" Height="26" Font.Name="宋体" Font.Height="-21" Font.Style="1" Text="[VnCs.&#34;Company&#34;]销售单"/>
+</TfrxReportTitle>
+<TfrxDetailData Name="DetailData1" Left="0" Top="120" Width="718.1107" Height="20" DataSet="Lines" DataSetName="Lines">
+<TfrxMemoView Name="Memo3" Left="0" Top="0" Width="200" Height="18" Text="[Lines.&#34;GoodsName&#34;]"/>
+<TfrxMemoView Name="Memo4" Left="200" Top="0" Width="120" Height="18" DisplayFormat.FormatStr="%2.2n" DisplayFormat.Kind="fkNumeric" HAlign="haRight" Text="[Lines.&#34;Amount&#34;]"/>
+</TfrxDetailData>
+<TfrxMasterData Name="MasterData1" Left="0" Top="75" Width="718.1107" Height="22" DataSet="Head" DataSetName="Head">
+<TfrxMemoView Name="Memo2" Left="0" Top="0" Width="300" Height="18" Text="单号：[Head.&#34;BillCode&#34;]"/>
+</TfrxMasterData>
+<TfrxFooter Name="Footer1" Left="0" Top="160" Width="718.1107" Height="44">
+<TfrxMemoView Name="Memo5" Left="200" Top="0" Width="120" Height="18" DisplayFormat.FormatStr="%2.2n" DisplayFormat.Kind="fkNumeric" HAlign="haRight" Text="[SUM(&#60;Lines.&#34;Amount&#34;&#62;,DetailData1)]"/>
+<TfrxMemoView Name="Memo6" Left="0" Top="22" Width="500" Height="18" Text="大写金额：[Vn_MoneyCn(SUM(&#60;Lines.&#34;Amount&#34;&#62;,DetailData1))]"/>
+</TfrxFooter>
+</TfrxReportPage>
+</TfrxReport>
+)";
+    TReportTemplate t;
+    QString error;
+    QVERIFY2(Fr3File::FromBytes(fr3, &t, &error), qPrintable(error));
+    const QList<TReportDataSet> data{
+        {"VnCs", {"Company"}, {{"好运商贸有限公司"}}},
+        {"Head", {"BillCode"}, {{"XS202612130001"}}},
+        {"Lines", {"GoodsName", "Amount"}, {{"钢笔", 1000.5}, {"墨水", 234}}},
+    };
+    const TRenderedReport r = ReportRenderer::Render(t, data);
+    QVERIFY2(r.warnings.isEmpty(), qPrintable(r.warnings.join('\n')));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("XS202612130001.pdf");
+    QVERIFY2(ReportExport::ToPdf(r, path, &error), qPrintable(error));
+    const QString text = run("pdftotext", {"-layout", path, "-"});
+    for (const char* expected : {"好运商贸有限公司销售单", "单号：XS202612130001", "1,000.50", "墨水",
+                                 "234.00", "1,234.50", "大写金额：壹仟贰佰叁拾肆元伍角整"})
+        QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(expected + QString("\n") + text));
+    // Bands print in page order (by their top), not file order: the head above the lines.
+    QVERIFY(text.indexOf("XS202612130001") < text.indexOf("钢笔"));
 }
 
 void TestReportExport::xlsxKeepsNumbersNumbers() {
