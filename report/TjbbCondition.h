@@ -3,6 +3,7 @@
 #include "VnReportExport.h"
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>

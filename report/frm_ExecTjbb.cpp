@@ -9,6 +9,7 @@
 #include "TvDbgCombobox.h"
 #include "VnDbAction.h"
 #include "VnSoft.h"
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -120,7 +121,8 @@ void TfrmExecTjbb::buildPeriodMenu() {
     auto* menu = new QMenu(btnTime);
     for (const auto& [period, caption] : PeriodMenu()) {
         const TPeriod chosen = period;
-        menu->addAction(caption, this, [this, chosen] { SetPeriod(chosen); });
+        QAction* entry = menu->addAction(caption);
+        connect(entry, &QAction::triggered, this, [this, chosen] { SetPeriod(chosen); });
     }
     btnTime->setMenu(menu);
 }

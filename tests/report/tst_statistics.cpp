@@ -284,7 +284,7 @@ void TestStatistics::endDayCountsWhole() {
     const double document1 = env.number(kApprovedSalesSum + " and h.SaHead_Id=1");
     QVERIFY(document1 > 0);
     auto d = env.dialog("销售管理", "客户销售统计");
-    d->dtpB->setDate(QDate(2026, 1, 20));
+    d->dtpB->setDate(QDate(2026, 1, 19));
     d->dtpE->setDate(end);
     QVERIFY2(d->RunTjbb(false), qPrintable(env.messages.lastText()));
     const TReportDataSet* tj = dataSet(d->LastDataSets(), "TJ");
