@@ -31,7 +31,6 @@ TReportObject text(const QString& content, double x, double y, double w, double 
     o.text = content;
     o.rect = QRectF(px(x), px(y), px(w), px(h));
     o.align = align;
-    o.wordWrap = false;
     o.frame.left = o.frame.top = o.frame.right = o.frame.bottom = framed;
     return o;
 }

@@ -688,8 +688,10 @@ using ShowPrnListFn = int (*)(QWidget*, TDBAction*, TVnQuery*, const QString*);
 using ShowPrnNoFormFn = int (*)(QWidget*, TDBAction*, TVnQuery*, const QString*, bool);
 using ShowTjbbListFn = int (*)(QWidget*, TDBAction*, const QString*);
 
+// Program code comes from the program folder, never from a home another
+// user may write to.
 QString reportLibraryPath() {
-    return IniInfo::AppPath() + QStringLiteral("libVnPrnReport.so");
+    return IniInfo::ProgramPath() + QStringLiteral("libVnPrnReport.so");
 }
 
 } // namespace

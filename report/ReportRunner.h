@@ -7,6 +7,7 @@
 #include <QVariant>
 
 class TDBAction;
+class TVnQuery;
 
 // Report definitions (Report/Report.ini, HqTjbb/Tjbb.ini) turned into data
 // sets and pages. Placeholders never paste values into SQL: each becomes
@@ -47,5 +48,31 @@ VNREPORT_EXPORT QString TemplatePath(const QString& folder, const QString& name)
 // unreadable template is an error naming it (nothing is printed empty).
 VNREPORT_EXPORT bool RenderReport(const QString& templatePath, const QList<TReportDataSet>& dataSets,
                                   TRenderedReport* out, QString* error);
+
+// Report/Report.ini of the program home.
+VNREPORT_EXPORT QString ReportIni();
+// Report/ of the program home.
+VNREPORT_EXPORT QString ReportFolder();
+
+// "@1".."@n" bound to `values` in order.
+VNREPORT_EXPORT QList<TSqlFragment> KeyFragments(const QVariantList& values);
+
+// The key values of report `name`: for j = 1..MKEY_NUM the column MKEYj of
+// the current row of `row`; an empty MKEYj is skipped (its @j stays unbound).
+// False with a Chinese reason naming a column the row does not have.
+VNREPORT_EXPORT bool KeyValuesOfRow(const QString& iniPath, const QString& name, const TVnQuery& row,
+                                    QList<TSqlFragment>* out, QString* error);
+
+// Number of keys report `name` asks for: MKEYj entries that are not empty.
+VNREPORT_EXPORT int KeyCount(const QString& iniPath, const QString& name);
+
+// Data sets of report `name` (Report/Report.ini) with the company data set
+// VnCs first; false with a Chinese reason naming the report.
+VNREPORT_EXPORT bool ReportDataSets(TDBAction* db, const QString& name, const QList<TSqlFragment>& keys,
+                                    QList<TReportDataSet>* out, QString* error);
+
+// Template Report/<name>.fr3 rendered over the data sets of one run.
+VNREPORT_EXPORT bool RunReport(TDBAction* db, const QString& name, const QList<TSqlFragment>& keys,
+                               TRenderedReport* out, QString* error);
 
 } // namespace VnReport::ReportRunner

@@ -311,6 +311,11 @@ insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) v
 insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(9402,'VnSoft','POS销售管理','POS销售管理_导出','POS销售管理_导出');
 insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right_Id from APP_SysRight where Right_Id in (9401,9402);
 
+-- Reports: the designer of the print dialog writes templates every workstation prints, so it has a
+-- right of its own ([FLAG] ShowDesign of Report.ini only shows the button); granted to the administrator role.
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(2001,'VnSoft','系统管理','报表设计','报表设计');
+insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right_Id from APP_SysRight where Right_Id=2001;
+
 -- Statistics catalogue (ItemType 1): groups are module captions (the flag the module's 统计 passes) with
 -- ItemSection NULL; reports name their group, and each report name is a section of HqTjbb/Tjbb.ini.
 insert into APP_SysParameter(pId,iXh,ItemType,ItemName,ItemSection,ItemValue,UseFlag) values(101,1,1,'销售管理',NULL,NULL,1);

@@ -4,6 +4,7 @@
 #include "TestHome.h"
 #include "VnDbAction.h"
 #include "WorkerProcesses.h"
+#include <QFile>
 #include <QProcess>
 #include <QSet>
 #include <QtTest>
@@ -331,14 +332,19 @@ void TestDbAction::testConnectFromSettings() {
     QVERIFY(!db.TestConnect());
 }
 
+// The tests' program folder holds no report library; a library in the home
+// (which any user of the installation may write) is never loaded.
 void TestDbAction::reportLibraryMissingGivesMinusOne() {
     TestHome home;
+    QVERIFY(QFile::copy(FAKE_PRN_LIBRARY, home.file("libVnPrnReport.so")));
     TDBAction db;
     TVnQuery data;
     data.SetData({"a"}, {{1}});
     QCOMPARE(db.RunPrnDll(&data, "销售管理"), -1);
     QCOMPARE(db.RunPrnDll_NoForm(&data, "销售管理", true), -1);
     QCOMPARE(db.RunTjbbDll("销售统计"), -1);
+    TVnQuery empty;
+    QCOMPARE(db.RunPrnDll(&empty, "销售管理"), -1);
 }
 
 void TestDbAction::twoProcessesNeverShareAnId() {

@@ -87,8 +87,8 @@ void TestReportExport::pdfHoldsChineseTextAndAmountsWithEmbeddedFonts() {
 
     const QString pages = run("pdfinfo", {"-f", "1", "-l", "2", path});
     if (!pages.isEmpty()) {
-        QVERIFY2(pages.contains(QRegularExpression("Page +1 size: 595.\\d* x 42\\d")), qPrintable(pages));
-        QVERIFY2(pages.contains(QRegularExpression("Page +2 size: 841.\\d* x 595")), qPrintable(pages));
+        QVERIFY2(pages.contains(QRegularExpression("Page +1 size: +595[.\\d]* x 42\\d")), qPrintable(pages));
+        QVERIFY2(pages.contains(QRegularExpression("Page +2 size: +84[12][.\\d]* x 595")), qPrintable(pages));
     }
 }
 

@@ -66,7 +66,7 @@ void TestInvxApp::goodsTypeTree() {
 }
 
 void TestInvxApp::reportBridgesWithoutLibrary() {
-    LedgerTestEnv env(SqlDialect::SQLite); // no report library in this program home
+    LedgerTestEnv env(SqlDialect::SQLite); // the tests' program folder holds no report library
     TVnQuery rows;
     rows.SetData({"A"}, {{1}});
     QCOMPARE(CurInvxApp->RunPrnDll(&rows, "销售管理"), -1);

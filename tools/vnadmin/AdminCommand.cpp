@@ -44,6 +44,28 @@ AdminCommandRegistrar::AdminCommandRegistrar(const QString& name, const QString&
     registry().append({name, usage, run});
 }
 
+AdminCommandRegistrar::AdminCommandRegistrar(const QString& name, const QString& usage, AdminCommandFn run,
+                                             bool needsGui) {
+    registry().append({name, usage, run, needsGui});
+}
+
+bool AdminCommandRegistrar::NeedsGui(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == "--home" || arg == "--user") {
+            ++i;
+            continue;
+        }
+        if (arg.startsWith("--"))
+            continue;
+        for (const AdminCommand& c : registry())
+            if (c.name == arg)
+                return c.needsGui;
+        return false;
+    }
+    return false;
+}
+
 const QList<AdminCommand>& AdminCommandRegistrar::all() {
     return registry();
 }

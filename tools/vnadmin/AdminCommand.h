@@ -48,6 +48,8 @@ struct AdminCommand {
     QString name;
     QString usage; // shown by --help
     AdminCommandFn run;
+    // Draws text or charts (reports): runs under a GUI application.
+    bool needsGui = false;
 };
 
 // Registers a command at start-up; a command file holds one static
@@ -55,5 +57,8 @@ struct AdminCommand {
 class AdminCommandRegistrar {
 public:
     AdminCommandRegistrar(const QString& name, const QString& usage, AdminCommandFn run);
+    AdminCommandRegistrar(const QString& name, const QString& usage, AdminCommandFn run, bool needsGui);
     static const QList<AdminCommand>& all();
+    // Whether the command named first on the command line needs a GUI application.
+    static bool NeedsGui(int argc, char** argv);
 };

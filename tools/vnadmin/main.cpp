@@ -2,7 +2,9 @@
 #include "AdminCommand.h"
 #include "IniInfo.h"
 #include "MessageService.h"
+#include <QApplication>
 #include <QCoreApplication>
+#include <memory>
 
 namespace {
 
@@ -30,10 +32,21 @@ public:
     }
 };
 
+// Reports need fonts and charts, hence a GUI application; without a display
+// it draws offscreen unless the user chose a platform.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
+    if (!AdminCommandRegistrar::NeedsGui(argc, argv))
+        return std::make_unique<QCoreApplication>(argc, argv);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
+    QCoreApplication& app = *application;
     ConsoleMessageService console;
     MessageService::install(&console);
     AdminContext ctx;
