@@ -101,7 +101,7 @@ def template(report, spec):
     chart = ("      <TfrxChartView %s/>\n"
              % attrs(Name="Chart1", Left=px(0), Top=px(4), Width=px(PAGE_WIDTH_MM), Height=px(95),
                      ChartType=chart_type, ChartTitle=chart_title, ChartDataSet="TJ",
-                     ChartLabelField=label_field, ChartValueField="Je"))
+                     LabelField=label_field, ValueField="Je"))
     footer = memo("PageNo", 0, 1, PAGE_WIDTH_MM, 6, "第 [Page#] 页 共 [TotalPages#] 页", 9, False,
                   "haCenter")
     page = (band("TfrxReportTitle", "ReportTitle1", 0, 28, title)
