@@ -2,6 +2,7 @@
 // approved demo documents of January 2026, rendered and painted at 150 dpi.
 //   statistics_shot FILE.png [report]
 #include "DocumentApproval.h"
+#include "IniInfo.h"
 #include "ReportRunner.h"
 #include "SchemaInstaller.h"
 #include "TestDatabase.h"
@@ -30,6 +31,15 @@ int main(int argc, char** argv) {
         return 1;
     for (const auto& s : TSchemaInstaller::ApprovalsOf(QString::fromUtf8(demo.readAll())))
         ApplyDemoStep(s.action, s.kind, s.headId);
+
+    // The company header as the program keeps it after a login.
+    TVnQuery company;
+    database.db().Query("select PuFlag, PuValue from APP_PuFlag where Fz_Flag=?",
+                        {QStringLiteral("帐套用户资料")}, company);
+    for (company.First(); !company.Eof(); company.Next())
+        IniInfo::WriteString(IniInfo::OptionListIni(), QStringLiteral("帐套用户资料"),
+                             company.FieldByName("PuFlag").AsString(),
+                             company.FieldByName("PuValue").AsString());
 
     const QDate start(2026, 1, 1);
     const QDate end(2026, 1, 31);
