@@ -3,6 +3,7 @@
 #include "VnDbAction.h"
 #include "VnQuery.h"
 #include "frm_ExecPrn.h"
+#include "frm_ExecTjbb.h"
 #include "uPrnWithNoForm.h"
 
 // The print dialog of a module's list: returns the dialog's result.
@@ -21,4 +22,13 @@ extern "C" Q_DECL_EXPORT int ShowPrnWidthNoForm(QWidget* parent, TDBAction* db, 
     if (!db || !data || !reportName)
         return -1;
     return PrnWithNoForm::PrintWithNoForm(parent, db, *data, *reportName, preview);
+}
+
+// The statistics dialog for the module `flag` (its caption, or empty for
+// every group); returns the dialog's result.
+extern "C" Q_DECL_EXPORT int ShowTjbbList(QWidget* parent, TDBAction* db, const QString* flag) {
+    if (!db)
+        return -1;
+    TfrmExecTjbb dialog(parent, db, flag ? *flag : QString());
+    return dialog.exec();
 }

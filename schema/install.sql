@@ -319,3 +319,26 @@ insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right
 -- right of its own ([FLAG] ShowDesign of Report.ini only shows the button); granted to the administrator role.
 insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(2001,'VnSoft','系统管理','报表设计','报表设计');
 insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right_Id from APP_SysRight where Right_Id=2001;
+
+-- Statistics catalogue (ItemType 1): groups are module captions (the flag the module's 统计 passes) with
+-- ItemSection NULL; reports name their group, and each report name is a section of HqTjbb/Tjbb.ini.
+insert into APP_SysParameter(pId,iXh,ItemType,ItemName,ItemSection,ItemValue,UseFlag) values(101,1,1,'销售管理',NULL,NULL,1);
+insert into APP_SysParameter(pId,iXh,ItemType,ItemName,ItemSection,ItemValue,UseFlag) values(102,2,1,'原料进货管理',NULL,NULL,1);
+insert into APP_SysParameter(pId,iXh,ItemType,ItemName,ItemSection,ItemValue,UseFlag) values(103,3,1,'代理产品进货管理',NULL,NULL,1);
+insert into APP_SysParameter(pId,iXh,ItemType,ItemName,ItemSection,ItemValue,UseFlag) values(104,4,1,'库存管理',NULL,NULL,1);
+insert into APP_SysParameter(pId,iXh,ItemType,ItemName,ItemSection,ItemValue,UseFlag) values(105,5,1,'库存管理(分批)',NULL,NULL,1);
+insert into APP_SysParameter(pId,iXh,ItemType,ItemName,ItemSection,ItemValue,UseFlag) values(111,1,1,'客户销售统计','销售管理',NULL,1);
+insert into APP_SysParameter(pId,iXh,ItemType,ItemName,ItemSection,ItemValue,UseFlag) values(112,2,1,'商品销售统计','销售管理',NULL,1);
+insert into APP_SysParameter(pId,iXh,ItemType,ItemName,ItemSection,ItemValue,UseFlag) values(113,3,1,'月度销售统计','销售管理',NULL,1);
+insert into APP_SysParameter(pId,iXh,ItemType,ItemName,ItemSection,ItemValue,UseFlag) values(121,1,1,'供应商进货统计','原料进货管理',NULL,1);
+insert into APP_SysParameter(pId,iXh,ItemType,ItemName,ItemSection,ItemValue,UseFlag) values(131,1,1,'供应商进货统计','代理产品进货管理',NULL,1);
+insert into APP_SysParameter(pId,iXh,ItemType,ItemName,ItemSection,ItemValue,UseFlag) values(141,1,1,'仓库库存金额统计','库存管理',NULL,1);
+insert into APP_SysParameter(pId,iXh,ItemType,ItemName,ItemSection,ItemValue,UseFlag) values(151,1,1,'仓库库存金额统计','库存管理(分批)',NULL,1);
+
+-- The 统计 buttons of the modules that have statistics, granted to the administrator role.
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(2050,'VnSoft','销售管理','销售管理_统计','销售管理_统计');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(2051,'VnSoft','原料进货管理','原料进货管理_统计','原料进货管理_统计');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(2052,'VnSoft','代理产品进货管理','代理产品进货管理_统计','代理产品进货管理_统计');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(2053,'VnSoft','库存管理','库存管理_统计','库存管理_统计');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(2054,'VnSoft','库存管理(分批)','库存管理(分批)_统计','库存管理(分批)_统计');
+insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right_Id from APP_SysRight where Right_Id between 2050 and 2054;

@@ -45,6 +45,8 @@ const QString kPending = QStringLiteral("待审核");
 // Modules with approval: the category lists them (tool bar rule).
 const QString kApprovalModules =
     QStringLiteral("原料进货管理,代理产品进货管理,生产入库管理,销售管理,调拨管理");
+// Modules with statistics in the shipped catalogue.
+const QString kStatisticsModules = QStringLiteral("原料进货管理,代理产品进货管理,销售管理");
 
 QIcon toolbarIcon(int index) {
     return QIcon(IniInfo::SysPath() + QStringLiteral("NavIcons/32/%1.png").arg(index, 2, 10, QChar(u'0')));
@@ -175,9 +177,8 @@ void THqModuleFrame::buildActions() {
     Ac_SerDetail = makeAction(this, "Ac_SerDetail", QStringLiteral("明细资料查询"), 17, kApprovalModules);
     Ac_PcSer = makeAction(this, "Ac_PcSer", QStringLiteral("销售批次查询"), 15, kSales);
     AcPRN = makeAction(this, "AcPRN", QStringLiteral("打印"), 24);
-    AcTj = makeAction(this, "AcTj", QStringLiteral("统计"), 18);
-    // Statistics are not shipped for these modules.
-    AcTj->setVisible(false);
+    // Statistics are shipped (HqTjbb/) for sales and the two purchase modules only.
+    AcTj = makeAction(this, "AcTj", QStringLiteral("统计"), 18, kStatisticsModules);
     AcExp = makeAction(this, "AcExp", QStringLiteral("导出"), 23);
     AcReflash = makeAction(this, "AcReflash", QStringLiteral("刷新"), 55);
     hqAcl = {Ac_Add,       Ac_Edit,  Ac_Del, Ac_Sh, Ac_UnSh, AcPc,     Ac_Fk,

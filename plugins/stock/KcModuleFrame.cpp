@@ -120,15 +120,17 @@ void THqModuleFrame::buildActions() {
     AcXXZL = makeAction(this, "AcXXZL", QStringLiteral("详细资料"), 17);
     Ac_KcWarn = makeAction(this, "Ac_KcWarn", QStringLiteral("库存警告资料"), 40);
     AcPRN = makeAction(this, "AcPRN", QStringLiteral("打印"), 24);
+    AcTj = makeAction(this, "AcTj", QStringLiteral("统计"), 18);
     AcExp = makeAction(this, "AcExp", QStringLiteral("导出"), 23);
     AcFlash = makeAction(this, "AcFlash", QStringLiteral("刷新"), 55);
     Ac_DataZL = makeAction(this, "Ac_DataZL", QStringLiteral("整理库存数据"), 46);
-    hqAcl = {Ac_Edit, Ac_Del, AcXXZL, Ac_KcWarn, AcPRN, AcExp, AcFlash, Ac_DataZL};
+    hqAcl = {Ac_Edit, Ac_Del, AcXXZL, Ac_KcWarn, AcPRN, AcTj, AcExp, AcFlash, Ac_DataZL};
     connect(Ac_Edit, &QAction::triggered, this, &THqModuleFrame::Ac_EditExecute);
     connect(Ac_Del, &QAction::triggered, this, &THqModuleFrame::Ac_DelExecute);
     connect(AcXXZL, &QAction::triggered, this, &THqModuleFrame::AcXXZLExecute);
     connect(Ac_KcWarn, &QAction::triggered, this, &THqModuleFrame::Ac_KcWarnExecute);
     connect(AcPRN, &QAction::triggered, this, &THqModuleFrame::AcPRNExecute);
+    connect(AcTj, &QAction::triggered, this, &THqModuleFrame::AcTjExecute);
     connect(AcExp, &QAction::triggered, this, &THqModuleFrame::AcExpExecute);
     connect(AcFlash, &QAction::triggered, this, &THqModuleFrame::AcFlashExecute);
     connect(Ac_DataZL, &QAction::triggered, this, &THqModuleFrame::Ac_DataZLExecute);
@@ -391,6 +393,13 @@ bool THqModuleFrame::AcPRNExecute() {
         showError(e);
         return false;
     }
+}
+
+bool THqModuleFrame::AcTjExecute() {
+    if (!holds(AcTj))
+        return false;
+    CurInvxApp->RunTjbbDll(ModuleName());
+    return true;
 }
 
 bool THqModuleFrame::AcExpExecute() {

@@ -51,6 +51,7 @@ public:
     QAction* AcXXZL;
     QAction* Ac_KcWarn;
     QAction* AcPRN;
+    QAction* AcTj;
     QAction* AcExp;
     QAction* AcFlash;
     QAction* Ac_DataZL;
@@ -71,6 +72,8 @@ public slots:
     bool AcXXZLExecute();
     bool Ac_KcWarnExecute();
     bool AcPRNExecute();
+    // The statistics of the module (RunTjbbDll with the caption).
+    bool AcTjExecute();
     bool AcExpExecute();
     bool AcFlashExecute();
     bool Ac_DataZLExecute();

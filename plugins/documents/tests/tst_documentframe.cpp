@@ -190,12 +190,16 @@ void TestDocumentFrame::moduleLists_data() {
     QTest::addColumn<int>("approved");
     const QStringList common{"新增", "修改", "删除"};
     const QStringList tail{"打印", "导出", "刷新"};
+    // Modules with shipped statistics also show 统计.
+    const QStringList statisticsTail{"打印", "统计", "导出", "刷新"};
     const QStringList approval{"审核", "反审核"};
     for (SqlDialect::Engine e : TestDatabase::engines()) {
         const QString engine = e == SqlDialect::PostgreSQL ? "postgresql " : "sqlite ";
         auto row = [&](const QString& module, const QStringList& middle, int rows, int approved) {
+            const bool statistics = module == kSales || module.contains("进货管理");
             QTest::newRow(qPrintable(engine + module))
-                << int(e) << module << common + middle + tail << rows << approved;
+                << int(e) << module << common + middle + (statistics ? statisticsTail : tail) << rows
+                << approved;
         };
         row(kSales, approval + QStringList{"批次信息", "付款", "明细资料查询", "销售批次查询"}, 3, 2);
         row(kRawPurchase, approval + QStringList{"明细资料查询"}, 4, 3);

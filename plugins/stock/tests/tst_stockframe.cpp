@@ -11,8 +11,8 @@
 #include "frm_Xxzl.h"
 #include <QAction>
 #include <QBuffer>
-#include <QImage>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -139,7 +139,7 @@ void TestStockFrame::listsByCaption_data() {
     QTest::addColumn<QStringList>("buttons");
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("rowsAtDay1");
-    const QStringList common{"详细资料", "库存警告资料", "打印", "导出", "刷新", "整理库存数据"};
+    const QStringList common{"详细资料", "库存警告资料", "打印", "统计", "导出", "刷新", "整理库存数据"};
     addEngineCase("per goods", [&](QTestData& row) { row << kPerGoods << common << 1 << 1; });
     addEngineCase("per batch", [&](QTestData& row) {
         row << kPerBatch << QStringList{"修改", "删除"} + common << 2 << 1;
