@@ -59,6 +59,7 @@ private slots:
     void restoreOverDataRefused();
     void badBackupFileRefused_data();
     void badBackupFileRefused();
+    void postgresBackupFileChecked();
     void dialogNeedsRightAndReportsFailure();
     void vnadminBackupAndRestore();
 };
@@ -163,6 +164,24 @@ void TestDbBackup::badBackupFileRefused() {
     QVERIFY(!DbBackup::Restore(target, file, &error));
     QVERIFY2(error.contains(why), qPrintable(error));
     QVERIFY(!QFile::exists(target.sqliteFile()));
+}
+
+// PostgreSQL: a file pg_restore cannot list, or an SQLite backup, is refused
+// before anything is restored.
+void TestDbBackup::postgresBackupFileChecked() {
+    if (!TestDatabase::postgresAvailable())
+        QSKIP("VNDESK_TEST_PG is not set");
+    MaintenanceFixture f(SqlDialect::SQLite);
+    QVERIFY(f.ok());
+    f.home.writeFile("text.dump", "[PW]\nWORD=594\n");
+    const QString sqliteBackup = f.home.file("sqlite.bak");
+    QString error;
+    QVERIFY2(DbBackup::Backup(&f.db(), sqliteBackup, &error), qPrintable(error));
+    for (const QString& file : {f.home.file("text.dump"), sqliteBackup}) {
+        error.clear();
+        QVERIFY(!DbBackup::CheckBackupFile(SqlDialect::PostgreSQL, file, &error));
+        QVERIFY2(error.contains(QStringLiteral("不是可读的 PostgreSQL 备份")), qPrintable(error));
+    }
 }
 
 // The dialog's backup needs "系统设置"; a failed backup says "备份失败！",
