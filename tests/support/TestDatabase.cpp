@@ -102,6 +102,21 @@ TestDatabase::~TestDatabase() {
     m_db.Close();
     if (!m_pgName.isEmpty())
         adminExec("drop database if exists " + m_pgName + " with (force)");
+    for (const QString& spare : m_spares)
+        adminExec("drop database if exists " + spare + " with (force)");
+}
+
+DbConnectionInfo TestDatabase::spareDatabase(const QString& name) {
+    DbConnectionInfo info = m_info;
+    if (m_info.engine == SqlDialect::SQLite) {
+        info.database = name;
+        QFile::remove(info.sqliteFile());
+        return info;
+    }
+    info.database = "vntest_" + QUuid::createUuid().toString(QUuid::Id128).left(16);
+    if (adminExec("create database " + info.database))
+        m_spares << info.database;
+    return info;
 }
 
 void TestDatabase::install(bool demo) {

@@ -22,6 +22,10 @@ public:
 
     // Schema and installation data from the repository's schema/ folder.
     void install(bool demo = false);
+    // A second, empty database on the same engine (a restore target): an
+    // SQLite file `name` in the test home (not created), or a new PostgreSQL
+    // database dropped with this object.
+    DbConnectionInfo spareDatabase(const QString& name);
     TDBAction& db() { return m_db; }
     const DbConnectionInfo& info() const { return m_info; }
     bool ok() const { return m_ok; }
@@ -30,5 +34,6 @@ private:
     TDBAction m_db;
     DbConnectionInfo m_info;
     QString m_pgName;
+    QStringList m_spares;
     bool m_ok = false;
 };
