@@ -30,3 +30,7 @@ QString SecuritySettings::DefaultPassword() {
 QString SecuritySettings::MaintenanceCode() {
     return securityValue(QStringLiteral("MaintenanceCode"), QStringLiteral("947"));
 }
+
+QString SecuritySettings::CatalogueCode() {
+    return securityValue(QStringLiteral("CatalogueCode"), QStringLiteral("kenmar7391"));
+}

@@ -19,4 +19,6 @@ public:
     // Typed before the document modules' restore and batch approval (behind
     // their rights as well).
     static QString MaintenanceCode();
+    // Unlocks the catalogue dialog (behind the right "高级设置" as well).
+    static QString CatalogueCode();
 };

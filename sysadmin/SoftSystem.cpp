@@ -1,5 +1,10 @@
 #include "SoftSystem.h"
+#include "frmSysParameter.h"
+#include "frm_Numbering_Main.h"
+#include "frm_OptionList_Main.h"
 #include "frm_RoleMain.h"
+#include "frm_SoftLog.h"
+#include "frm_SoftParameter.h"
 #include "frm_UserMain.h"
 #include "frm_UserPwGl.h"
 
@@ -15,4 +20,24 @@ void TSoftSystem::UserChangePsw(const QString& userId) {
 
 void TSoftSystem::RoleManager() {
     RunRoleManager();
+}
+
+void TSoftSystem::SysParameterManager() {
+    RunSysParameter();
+}
+
+void TSoftSystem::SoftParameterManager() {
+    RunSoftParameter();
+}
+
+void TSoftSystem::OptionListManager() {
+    RunOptionListManager();
+}
+
+void TSoftSystem::NumberingManager() {
+    ShowNumberingManager();
+}
+
+void TSoftSystem::SoftLogManager() {
+    RunGetLogData();
 }
