@@ -37,14 +37,14 @@ void TLoginGuard::UpgradeSchema(TDBAction* db) {
 }
 
 bool TLoginGuard::AcceptLegacyDigests() {
-    const QString value =
-        IniInfo::ReadString(IniInfo::ConfigIni(), QStringLiteral("Security"), QStringLiteral("AcceptLegacyDigests"));
+    const QString value = IniInfo::ReadString(IniInfo::ConfigIni(), QStringLiteral("Security"),
+                                              QStringLiteral("AcceptLegacyDigests"));
     return value.trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) != 0;
 }
 
 bool TLoginGuard::MustChangePassword(TDBAction* db, qint64 userId) {
-    return db->ScalarQuery("select MustChangePsw from " + userTable() + " where User_Id=?", {userId}).AsInteger() !=
-           0;
+    return db->ScalarQuery("select MustChangePsw from " + userTable() + " where User_Id=?", {userId})
+               .AsInteger() != 0;
 }
 
 // The wait is kept as the database server's clock in seconds, so that every
@@ -65,7 +65,8 @@ void TLoginGuard::RecordFailure(TDBAction* db, qint64 userId) {
     db->Exec("update " + userTable() + " set LoginFailCount=coalesce(LoginFailCount,0)+1 where User_Id=?",
              {userId});
     const int failures =
-        db->ScalarQuery("select LoginFailCount from " + userTable() + " where User_Id=?", {userId}).AsInteger();
+        db->ScalarQuery("select LoginFailCount from " + userTable() + " where User_Id=?", {userId})
+            .AsInteger();
     const int wait = WaitSeconds(failures);
     if (wait > 0) {
         const qint64 until = db->GetServerTime().toSecsSinceEpoch() + wait;

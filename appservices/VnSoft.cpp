@@ -106,7 +106,8 @@ bool TMySoft::CheckLogin(const QString& UserName, const QString& UserPassWord) {
     }
     if (PasswordHash::isLegacy(stored) && !TLoginGuard::AcceptLegacyDigests()) {
         TLoginGuard::LogFailure(CurDBAction, UserName, QStringLiteral("旧密码格式已停用"));
-        Msg::warn(QStringLiteral("该操作员的密码仍是旧格式，系统已不再接受，请与系统管理员联系重设密码。"), login);
+        Msg::warn(QStringLiteral("该操作员的密码仍是旧格式，系统已不再接受，请与系统管理员联系重设密码。"),
+                  login);
         return false;
     }
     if (!verifyAndUpgrade(userId, stored, password)) {

@@ -27,11 +27,11 @@ namespace RoleAdmin {
 QList<CatalogueGroup> LoadCatalogue(TDBAction* db) {
     QList<CatalogueGroup> groups;
     // Groups are stored with an empty, blank or null section alike.
-    for (const QString& name :
-         firstColumn(db,
-                     "select ItemName from " + table("APP_SysParameter") +
-                         " where ItemType=0 and UseFlag=1 and coalesce(trim(ItemSection),'')='' order by iXh, pId",
-                     {}))
+    for (const QString& name : firstColumn(
+             db,
+             "select ItemName from " + table("APP_SysParameter") +
+                 " where ItemType=0 and UseFlag=1 and coalesce(trim(ItemSection),'')='' order by iXh, pId",
+             {}))
         groups.append({name, {}});
     for (CatalogueGroup& group : groups) {
         TVnQuery modules;
@@ -47,8 +47,8 @@ QList<CatalogueGroup> LoadCatalogue(TDBAction* db) {
                           " where RightType=? order by Right_Id",
                       {module.name}, rights);
             for (rights.First(); !rights.Eof(); rights.Next())
-                module.rights.append(
-                    {rights.FieldByName("Right_Id").AsLargeInt(), rights.FieldByName("Right_Flag").AsString()});
+                module.rights.append({rights.FieldByName("Right_Id").AsLargeInt(),
+                                      rights.FieldByName("Right_Flag").AsString()});
         }
     }
     return groups;
@@ -75,7 +75,8 @@ QString RoleName(TDBAction* db, qint64 roleId) {
 
 QList<QPair<qint64, QString>> CopySourceRoles(TDBAction* db) {
     TVnQuery rows;
-    db->Query("select ROLE_ID,ROLE_NAME from " + table("APP_Role") + " where ROLE_ID>0 order by RoleOrder, ROLE_ID",
+    db->Query("select ROLE_ID,ROLE_NAME from " + table("APP_Role") +
+                  " where ROLE_ID>0 order by RoleOrder, ROLE_ID",
               {}, rows);
     QList<QPair<qint64, QString>> roles;
     for (rows.First(); !rows.Eof(); rows.Next())
@@ -83,7 +84,8 @@ QList<QPair<qint64, QString>> CopySourceRoles(TDBAction* db) {
     return roles;
 }
 
-void SaveRoleRights(TDBAction* db, qint64 roleId, const QList<qint64>& moduleIds, const QList<qint64>& rightIds) {
+void SaveRoleRights(TDBAction* db, qint64 roleId, const QList<qint64>& moduleIds,
+                    const QList<qint64>& rightIds) {
     TDbTransaction tx(db);
     db->Exec("delete from " + table("APP_Role_Right") + " where ROLEID=?", {roleId});
     for (qint64 rightId : rightIds)

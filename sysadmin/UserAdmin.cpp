@@ -107,7 +107,8 @@ QString AddUser(TDBAction* db, const QString& userName, const QString& roleName,
     const SqlDialect& d = db->Dialect();
     TDbTransaction tx(db);
     TVnQuery role;
-    db->Query("select ROLE_ID from " + TDBAction::Prefix() + "APP_Role where " + d.equalsIgnoreCase("ROLE_NAME", "?"),
+    db->Query("select ROLE_ID from " + TDBAction::Prefix() + "APP_Role where " +
+                  d.equalsIgnoreCase("ROLE_NAME", "?"),
               {roleName.trimmed()}, role);
     if (role.IsEmpty())
         return QStringLiteral("角色〖%1〗不存在。").arg(roleName.trimmed());

@@ -63,15 +63,17 @@ void TfrmRoleAdd::FormShown() {
     ROLE_IDW->setText(FEntityManager->KeyValue);
     cbLx->setVisible(FAction == faAdd);
     if (FAction == faAdd) {
-        const int maxOrder =
-            CurDBAction->ScalarQuery("select max(RoleOrder) from " + TDBAction::Prefix() + "APP_Role where ROLE_ID>0")
-                .AsInteger();
+        const int maxOrder = CurDBAction
+                                 ->ScalarQuery("select max(RoleOrder) from " + TDBAction::Prefix() +
+                                               "APP_Role where ROLE_ID>0")
+                                 .AsInteger();
         RoleOrderW->setValue(maxOrder + 1);
     }
 }
 
 bool TfrmRoleAdd::SaveClick() {
-    if (!CurSoft || !CurSoft->Operation() || !CurSoft->Operation()->CheckHaveRight(UserAdmin::RightSystem(), true))
+    if (!CurSoft || !CurSoft->Operation() ||
+        !CurSoft->Operation()->CheckHaveRight(UserAdmin::RightSystem(), true))
         return false;
     if (ROLE_NAMEW->text().trimmed().isEmpty()) {
         Msg::warn(QStringLiteral("角色名称不能为空。"));

@@ -67,7 +67,8 @@ TfrmRoleMain::TfrmRoleMain(QWidget* parent) : TVnForm(parent) {
 
 void TfrmRoleMain::LoadRoles() {
     const int row = qMax(0, dbgRole->currentRow());
-    CurDBAction->Query("select * from " + TDBAction::Prefix() + "APP_Role order by RoleOrder, ROLE_ID", {}, qrRole);
+    CurDBAction->Query("select * from " + TDBAction::Prefix() + "APP_Role order by RoleOrder, ROLE_ID", {},
+                       qrRole);
     const QStringList fields = {"RoleOrder", "ROLE_NAME", "REMARK", "ROLE_ID"};
     dbgRole->setRowCount(qrRole.RecordCount());
     int r = 0;
@@ -96,7 +97,8 @@ qint64 TfrmRoleMain::SelectedRoleId() {
 }
 
 bool TfrmRoleMain::allowed() const {
-    return CurSoft && CurSoft->Operation() && CurSoft->Operation()->CheckHaveRight(UserAdmin::RightSystem(), true);
+    return CurSoft && CurSoft->Operation() &&
+           CurSoft->Operation()->CheckHaveRight(UserAdmin::RightSystem(), true);
 }
 
 void TfrmRoleMain::AddClick() {
@@ -146,7 +148,8 @@ void TfrmRoleMain::RightClick() {
 }
 
 void RunRoleManager() {
-    if (!CurSoft || !CurSoft->Operation() || !CurSoft->Operation()->CheckHaveRight(UserAdmin::RightSystem(), true))
+    if (!CurSoft || !CurSoft->Operation() ||
+        !CurSoft->Operation()->CheckHaveRight(UserAdmin::RightSystem(), true))
         return;
     TfrmRoleMain dialog;
     try {

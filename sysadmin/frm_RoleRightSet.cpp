@@ -86,7 +86,8 @@ TfrmRoleRightSet::TfrmRoleRightSet(qint64 roleId, QWidget* parent) : TVnForm(par
     connect(btnCopy, &QPushButton::clicked, this, &TfrmRoleRightSet::CopyClick);
     connect(btnAddRight, &QPushButton::clicked, this, &TfrmRoleRightSet::AddRightClick);
     connect(btnDelRight, &QPushButton::clicked, this, &TfrmRoleRightSet::DelRightClick);
-    connect(chV, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { edQxName->setText(item->text(0)); });
+    connect(chV, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { edQxName->setText(item->text(0)); });
     connect(chV, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
         menu.addAction(QStringLiteral("全部展开"), chV, &QTreeView::expandAll);
@@ -159,7 +160,8 @@ void TfrmRoleRightSet::GetTreeCheckedData(QList<qint64>* moduleIds, QList<qint64
 }
 
 bool TfrmRoleRightSet::allowed() const {
-    return CurSoft && CurSoft->Operation() && CurSoft->Operation()->CheckHaveRight(UserAdmin::RightSystem(), true);
+    return CurSoft && CurSoft->Operation() &&
+           CurSoft->Operation()->CheckHaveRight(UserAdmin::RightSystem(), true);
 }
 
 bool TfrmRoleRightSet::SaveClick() {

@@ -90,7 +90,8 @@ void TfrmUserAdd::fillRoles() {
     const QSignalBlocker block(cbRole);
     cbRole->clear();
     TVnQuery roles;
-    CurDBAction->Query("select ROLE_ID,ROLE_NAME from " + TDBAction::Prefix() + "APP_Role order by RoleOrder, ROLE_ID",
+    CurDBAction->Query("select ROLE_ID,ROLE_NAME from " + TDBAction::Prefix() +
+                           "APP_Role order by RoleOrder, ROLE_ID",
                        {}, roles);
     for (roles.First(); !roles.Eof(); roles.Next())
         cbRole->addItem(roles.FieldByName("ROLE_NAME").AsString(), roles.FieldByName("ROLE_ID").AsLargeInt());
@@ -108,9 +109,10 @@ void TfrmUserAdd::FormShown() {
         cbLx->show();
         // The default password itself is never shown.
         gbBase->setTitle(QStringLiteral("基本信息(新操作员使用默认密码，首次登录时须设置新密码)"));
-        const int maxOrder =
-            CurDBAction->ScalarQuery("select max(UserOrder) from " + TDBAction::Prefix() + "APP_User where User_Id>0")
-                .AsInteger();
+        const int maxOrder = CurDBAction
+                                 ->ScalarQuery("select max(UserOrder) from " + TDBAction::Prefix() +
+                                               "APP_User where User_Id>0")
+                                 .AsInteger();
         UserOrderW->setValue(maxOrder + 1);
         cbRole->setCurrentIndex(cbRole->count() > 0 ? 0 : -1);
         roleChosen(cbRole->currentIndex());
@@ -130,9 +132,10 @@ void TfrmUserAdd::leavePasswordColumnsAlone(TSqlBuilder* builder) {
     // Passwords, the change request and the login failures are written only
     // by their own operations, never with the values read when the form opened.
     static const QStringList kept = {"USERPASSWORD", "MUSTCHANGEPSW", "LOGINFAILCOUNT", "LOGINLOCKEDUNTIL"};
-    builder->Columns.erase(std::remove_if(builder->Columns.begin(), builder->Columns.end(),
-                                          [](const TSQLColumnItem& c) { return kept.contains(c.Name.toUpper()); }),
-                           builder->Columns.end());
+    builder->Columns.erase(
+        std::remove_if(builder->Columns.begin(), builder->Columns.end(),
+                       [](const TSQLColumnItem& c) { return kept.contains(c.Name.toUpper()); }),
+        builder->Columns.end());
 }
 
 void TfrmUserAdd::giveDefaultPassword(TDBAction* db, const QString& key) {
@@ -141,7 +144,8 @@ void TfrmUserAdd::giveDefaultPassword(TDBAction* db, const QString& key) {
 }
 
 bool TfrmUserAdd::SaveClick() {
-    if (!CurSoft || !CurSoft->Operation() || !CurSoft->Operation()->CheckHaveRight(UserAdmin::RightSystem(), true))
+    if (!CurSoft || !CurSoft->Operation() ||
+        !CurSoft->Operation()->CheckHaveRight(UserAdmin::RightSystem(), true))
         return false;
     if (UserNameW->text().trimmed().isEmpty()) {
         Msg::warn(QStringLiteral("操作员名称或代码不能为空。"));

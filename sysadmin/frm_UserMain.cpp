@@ -19,8 +19,8 @@ namespace {
 const QString kEntity = QStringLiteral("操作员管理");
 
 QString askPasswordInDialog(QWidget* parent) {
-    return QInputDialog::getText(parent, QStringLiteral("身份确认"), QStringLiteral("请输入您自己的登录密码："),
-                                 QLineEdit::Password);
+    return QInputDialog::getText(parent, QStringLiteral("身份确认"),
+                                 QStringLiteral("请输入您自己的登录密码："), QLineEdit::Password);
 }
 
 TEntityFormFactory userForm() {
@@ -39,9 +39,9 @@ TfrmUserMain::TfrmUserMain(QWidget* parent) : TVnForm(parent) {
     dbgUser->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgUser->verticalHeader()->hide();
     dbgUser->setColumnCount(7);
-    dbgUser->setHorizontalHeaderLabels({QStringLiteral("序号"), QStringLiteral("用户名"), QStringLiteral("真实姓名"),
-                                        QStringLiteral("角色"), QStringLiteral("默认输入法"), QStringLiteral("备注"),
-                                        QStringLiteral("密码状态")});
+    dbgUser->setHorizontalHeaderLabels(
+        {QStringLiteral("序号"), QStringLiteral("用户名"), QStringLiteral("真实姓名"), QStringLiteral("角色"),
+         QStringLiteral("默认输入法"), QStringLiteral("备注"), QStringLiteral("密码状态")});
     dbgUser->horizontalHeader()->setStretchLastSection(true);
     btnAdd = new QPushButton(QStringLiteral("添加"), gbList);
     btnEdit = new QPushButton(QStringLiteral("修改"), gbList);
@@ -79,7 +79,8 @@ void TfrmUserMain::LoadUsers() {
     const int row = qMax(0, dbgUser->currentRow());
     // A user whose role is gone is not listed (his role must be fixed in SQL first).
     CurDBAction->Query("select a.*,b.ROLE_NAME,b.RoleOrder from " + TDBAction::Prefix() + "APP_User a," +
-                           TDBAction::Prefix() + "APP_Role b where a.RoleId_User=b.ROLE_ID order by a.UserOrder, a.User_Id",
+                           TDBAction::Prefix() +
+                           "APP_Role b where a.RoleId_User=b.ROLE_ID order by a.UserOrder, a.User_Id",
                        {}, qrUser);
     const QStringList fields = {"UserOrder", "UserName", "TureName", "ROLE_NAME", "ImeName", "uRemakr"};
     dbgUser->setRowCount(qrUser.RecordCount());
@@ -87,7 +88,8 @@ void TfrmUserMain::LoadUsers() {
     for (qrUser.First(); !qrUser.Eof(); qrUser.Next(), ++r) {
         for (int c = 0; c < fields.size(); ++c)
             dbgUser->setItem(r, c, new QTableWidgetItem(qrUser.FieldByName(fields[c]).AsString()));
-        dbgUser->setItem(r, 6, new QTableWidgetItem(UserAdmin::LegacyMark(qrUser.FieldByName("UserPassword").AsString())));
+        dbgUser->setItem(
+            r, 6, new QTableWidgetItem(UserAdmin::LegacyMark(qrUser.FieldByName("UserPassword").AsString())));
     }
     SelectRow(qMin(row, qrUser.RecordCount() - 1));
 }
@@ -104,7 +106,8 @@ void TfrmUserMain::syncCurrentRecord() {
 }
 
 bool TfrmUserMain::allowed() const {
-    return CurSoft && CurSoft->Operation() && CurSoft->Operation()->CheckHaveRight(UserAdmin::RightSystem(), true);
+    return CurSoft && CurSoft->Operation() &&
+           CurSoft->Operation()->CheckHaveRight(UserAdmin::RightSystem(), true);
 }
 
 void TfrmUserMain::AddClick() {
@@ -160,7 +163,8 @@ bool TfrmUserMain::ResetPswClick() {
 }
 
 void RunUserManager() {
-    if (!CurSoft || !CurSoft->Operation() || !CurSoft->Operation()->CheckHaveRight(UserAdmin::RightSystem(), true))
+    if (!CurSoft || !CurSoft->Operation() ||
+        !CurSoft->Operation()->CheckHaveRight(UserAdmin::RightSystem(), true))
         return;
     TfrmUserMain dialog;
     try {

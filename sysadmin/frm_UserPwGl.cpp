@@ -63,7 +63,8 @@ TfrmUserPwGl::TfrmUserPwGl(QWidget* parent) : TVnForm(parent) {
 
 bool TfrmUserPwGl::LoadUser() {
     TVnQuery row;
-    CurDBAction->Query("select UserName,UserPassword from " + TDBAction::Prefix() + "APP_User where User_Id=?",
+    CurDBAction->Query("select UserName,UserPassword from " + TDBAction::Prefix() +
+                           "APP_User where User_Id=?",
                        {User_IdW->text().toLongLong()}, row);
     if (row.IsEmpty()) {
         Msg::warn(QStringLiteral("对不起，该操作员不存在或已被其他用户删除！"));
@@ -102,7 +103,8 @@ void TfrmUserPwGl::SaveClick() {
 }
 
 void RunChangePassWord(const QString& UserId) {
-    if (!CurSoft || !CurSoft->Operation() || !CurSoft->Operation()->CheckHaveRight(UserAdmin::RightPersonal(), true))
+    if (!CurSoft || !CurSoft->Operation() ||
+        !CurSoft->Operation()->CheckHaveRight(UserAdmin::RightPersonal(), true))
         return;
     TfrmUserPwGl dialog;
     dialog.User_IdW->setText(UserId);

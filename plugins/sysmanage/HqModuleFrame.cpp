@@ -34,24 +34,33 @@ THqModuleFrame::THqModuleFrame(QWidget* parent) : TModuleFrameBase(parent) {
     gbSystem = addGroup(QStringLiteral("系统设置"));
     gbAdvanced = addGroup(QStringLiteral("高级设置"));
 
-    SYS_CHANGEPWD = addButton(gbPersonal, "SYS_CHANGEPWD", QStringLiteral("修改密码"), true, changeOwnPassword);
+    SYS_CHANGEPWD =
+        addButton(gbPersonal, "SYS_CHANGEPWD", QStringLiteral("修改密码"), true, changeOwnPassword);
     SYS_SKIN = addButton(gbPersonal, "SYS_SKIN", QStringLiteral("切换皮肤"), false, nullptr);
 
-    SYS_BHGL = addButton(gbSystem, "SYS_BHGL", QStringLiteral("编号管理"), true, TSoftSystem::NumberingManager);
-    SYS_PUBLIC = addButton(gbSystem, "SYS_PUBLIC", QStringLiteral("全局标识"), true, TSoftSystem::SoftParameterManager);
-    SYS_DbBackup = addButton(gbSystem, "SYS_DbBackup", QStringLiteral("数据备份"), true, TSoftSystem::DbBackUpManager);
-    SYS_DbInit = addButton(gbSystem, "SYS_DbInit", QStringLiteral("数据管理"), true, TSoftSystem::DbInitManager);
-    SYS_OPTION = addButton(gbSystem, "SYS_OPTION", QStringLiteral("选项管理"), true, TSoftSystem::OptionListManager);
+    SYS_BHGL =
+        addButton(gbSystem, "SYS_BHGL", QStringLiteral("编号管理"), true, TSoftSystem::NumberingManager);
+    SYS_PUBLIC = addButton(gbSystem, "SYS_PUBLIC", QStringLiteral("全局标识"), true,
+                           TSoftSystem::SoftParameterManager);
+    SYS_DbBackup =
+        addButton(gbSystem, "SYS_DbBackup", QStringLiteral("数据备份"), true, TSoftSystem::DbBackUpManager);
+    SYS_DbInit =
+        addButton(gbSystem, "SYS_DbInit", QStringLiteral("数据管理"), true, TSoftSystem::DbInitManager);
+    SYS_OPTION =
+        addButton(gbSystem, "SYS_OPTION", QStringLiteral("选项管理"), true, TSoftSystem::OptionListManager);
     SYS_CYY = addButton(gbSystem, "SYS_CYY", QStringLiteral("常用语设置"), false, nullptr);
     SYS_ROLE = addButton(gbSystem, "SYS_ROLE", QStringLiteral("角色管理"), true, TSoftSystem::RoleManager);
-    SYS_CZYGL = addButton(gbSystem, "SYS_CZYGL", QStringLiteral("操作员管理"), true, TSoftSystem::UserManager);
+    SYS_CZYGL =
+        addButton(gbSystem, "SYS_CZYGL", QStringLiteral("操作员管理"), true, TSoftSystem::UserManager);
     SYS_LOG = addButton(gbSystem, "SYS_LOG", QStringLiteral("日志管理"), true, TSoftSystem::SoftLogManager);
 
-    SYS_CSSZ = addButton(gbAdvanced, "SYS_CSSZ", QStringLiteral("参数设置"), true, TSoftSystem::SysParameterManager);
+    SYS_CSSZ =
+        addButton(gbAdvanced, "SYS_CSSZ", QStringLiteral("参数设置"), true, TSoftSystem::SysParameterManager);
     SYS_CSSZ_ROLE = addButton(gbAdvanced, "SYS_CSSZ_ROLE", QStringLiteral("导航权限设置"), false, nullptr);
     Sys_QXGL = addButton(gbAdvanced, "Sys_QXGL", QStringLiteral("权限管理"), false, nullptr);
     Sys_Update = addButton(gbAdvanced, "Sys_Update", QStringLiteral("软件升级管理"), true, softwareUpdate);
-    Ac_Inifile = addButton(gbAdvanced, "Ac_Inifile", QStringLiteral("配置文件管理"), true, TSoftSystem::IniFileManager);
+    Ac_Inifile = addButton(gbAdvanced, "Ac_Inifile", QStringLiteral("配置文件管理"), true,
+                           TSoftSystem::IniFileManager);
 
     auto* main = new QHBoxLayout(this);
     for (QGroupBox* group : {gbPersonal, gbSystem, gbAdvanced}) {

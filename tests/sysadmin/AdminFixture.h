@@ -36,8 +36,12 @@ struct AdminFixture {
     }
 
     TDBAction& db() { return t->db(); }
-    int count(const QString& sql, const QVariantList& params = {}) { return db().ScalarQuery(sql, params).AsInteger(); }
-    QString text(const QString& sql, const QVariantList& params = {}) { return db().ScalarQuery(sql, params).AsString(); }
+    int count(const QString& sql, const QVariantList& params = {}) {
+        return db().ScalarQuery(sql, params).AsInteger();
+    }
+    QString text(const QString& sql, const QVariantList& params = {}) {
+        return db().ScalarQuery(sql, params).AsString();
+    }
     qint64 rightId(const QString& flag) {
         return db().ScalarQuery("select Right_Id from APP_SysRight where Right_Flag=?", {flag}).AsLargeInt();
     }

@@ -105,22 +105,33 @@ private slots:
 void TestRoles::propagation_data() {
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QString>("ticked");
-    QTest::newRow("tick a right: module and group follow") << "click R1" << "G1,M1,R1";
-    QTest::newRow("untick the only right: module and group go") << "click R1;click R1" << "";
-    QTest::newRow("untick one of two rights: module stays") << "click R1;click R2;click R1" << "G1,M1,R2";
-    QTest::newRow("last right of a module, other module ticked")
-        << "click R1;click R3;click R1" << "G1,M2,R3";
-    QTest::newRow("tick a module: all its rights") << "click M1" << "G1,M1,R1,R2";
-    QTest::newRow("untick a module: its rights and the group") << "click M1;click M1" << "";
-    QTest::newRow("untick a module, other module keeps the group")
-        << "click M2;click M1;click M1" << "G1,M2,R3";
-    QTest::newRow("tick a group: everything below") << "click G1" << "G1,M1,M2,R1,R2,R3";
-    QTest::newRow("set never goes down") << "click M1;set M1 0" << "R1,R2";
-    QTest::newRow("set a right: ancestors follow") << "set R3 1" << "G1,M2,R3";
-    QTest::newRow("a module without rights") << "set M3 1" << "G2,M3";
-    QTest::newRow("unticking a right already unticked changes nothing") << "set M1 1;set R1 0" << "G1,M1";
+    QTest::newRow("tick a right: module and group follow") << "click R1"
+                                                           << "G1,M1,R1";
+    QTest::newRow("untick the only right: module and group go") << "click R1;click R1"
+                                                                << "";
+    QTest::newRow("untick one of two rights: module stays") << "click R1;click R2;click R1"
+                                                            << "G1,M1,R2";
+    QTest::newRow("last right of a module, other module ticked") << "click R1;click R3;click R1"
+                                                                 << "G1,M2,R3";
+    QTest::newRow("tick a module: all its rights") << "click M1"
+                                                   << "G1,M1,R1,R2";
+    QTest::newRow("untick a module: its rights and the group") << "click M1;click M1"
+                                                               << "";
+    QTest::newRow("untick a module, other module keeps the group") << "click M2;click M1;click M1"
+                                                                   << "G1,M2,R3";
+    QTest::newRow("tick a group: everything below") << "click G1"
+                                                    << "G1,M1,M2,R1,R2,R3";
+    QTest::newRow("set never goes down") << "click M1;set M1 0"
+                                         << "R1,R2";
+    QTest::newRow("set a right: ancestors follow") << "set R3 1"
+                                                   << "G1,M2,R3";
+    QTest::newRow("a module without rights") << "set M3 1"
+                                             << "G2,M3";
+    QTest::newRow("unticking a right already unticked changes nothing") << "set M1 1;set R1 0"
+                                                                        << "G1,M1";
     QTest::newRow("a right ticked, its module unticked by set, then the right unticked")
-        << "set R1 1;set M1 0;set R1 0" << "";
+        << "set R1 1;set M1 0;set R1 0"
+        << "";
 }
 
 // Ticks spread up for every change and down only for clicks (not Qt's tristate).
@@ -152,7 +163,8 @@ void TestRoles::clicksAndSpaceOnTheTree() {
     QCOMPARE(checked.size(), 1);
 
     // A click beside the box only selects.
-    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(module).topRight() - QPoint(5, -5));
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {},
+                      tree.visualItemRect(module).topRight() - QPoint(5, -5));
     QCOMPARE(tickedTexts(&tree).size(), 3);
 
     tree.setCurrentItem(module);
@@ -247,9 +259,11 @@ void TestRoles::deleteRole_data() {
     QTest::addColumn<bool>("deleted");
     for (auto engine : TestDatabase::engines()) {
         const QString e = SqlDialect(engine).name() + ": ";
-        QTest::newRow(qPrintable(e + "unused role")) << int(engine) << qint64(3) << false << QString() << true;
+        QTest::newRow(qPrintable(e + "unused role"))
+            << int(engine) << qint64(3) << false << QString() << true;
         QTest::newRow(qPrintable(e + "role with a user"))
-            << int(engine) << qint64(3) << true << QStringLiteral("已存在该角色的操作员，请先删除相关操作员！") << false;
+            << int(engine) << qint64(3) << true
+            << QStringLiteral("已存在该角色的操作员，请先删除相关操作员！") << false;
         QTest::newRow(qPrintable(e + "built-in role"))
             << int(engine) << qint64(-1) << false << QStringLiteral("该角色是系统默认，不能删除") << false;
     }
@@ -309,7 +323,9 @@ void TestRoles::catalogueEditor() {
     dialog.edQxName->setText(QStringLiteral("销售管理_O'Brien"));
     QVERIFY(dialog.AddRightClick());
     QCOMPARE(f.messages.lastText(), QStringLiteral("添加成功！"));
-    QCOMPARE(f.text("select RightType from APP_SysRight where Right_Flag=?", {QStringLiteral("销售管理_O'Brien")}), kSales);
+    QCOMPARE(
+        f.text("select RightType from APP_SysRight where Right_Flag=?", {QStringLiteral("销售管理_O'Brien")}),
+        kSales);
     dialog.edQxName->setText(QStringLiteral("销售管理_o'brien"));
     QVERIFY(!dialog.AddRightClick());
     QCOMPARE(f.messages.lastText(), QStringLiteral("已存在该权限资料！"));
@@ -319,7 +335,9 @@ void TestRoles::catalogueEditor() {
     dialog.chV->setCurrentItem(nodeNamed(dialog.chV, QStringLiteral("销售管理_O'Brien")));
     f.messages.answers.enqueue(true);
     QVERIFY(dialog.DelRightClick());
-    QCOMPARE(f.count("select count(*) from APP_SysRight where Right_Flag=?", {QStringLiteral("销售管理_O'Brien")}), 0);
+    QCOMPARE(
+        f.count("select count(*) from APP_SysRight where Right_Flag=?", {QStringLiteral("销售管理_O'Brien")}),
+        0);
     QCOMPARE(f.count("select count(*) from APP_Role_Right where ROLEID=2"), 0);
 }
 

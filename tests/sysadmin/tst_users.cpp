@@ -85,13 +85,34 @@ void TestUsers::ownPasswordChecks_data() {
     QTest::addColumn<QString>("confirmTyped");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("field");
-    QTest::newRow("no old password") << " " << "a" << "a" << "对不起，请输入旧密码！" << 0;
-    QTest::newRow("wrong old password") << "px" << "a" << "a" << "对不起，旧密码错误，请重新输入！" << 0;
-    QTest::newRow("no new password") << "pw" << "" << "a" << "对不起，请输入新密码！" << 1;
-    QTest::newRow("no confirmation") << "pw" << "a" << " " << "对不起，请确认新密码！" << 2;
-    QTest::newRow("confirmation differs") << "pw" << "a" << "b" << "对不起，新密码与确认新密码不相同！" << 2;
-    QTest::newRow("same as the old one") << "pw" << " pw" << "pw " << "对不起，新密码不能与旧密码相同！" << 1;
-    QTest::newRow("blanks at the ends do not count") << " pw " << " new " << "new" << "" << -1;
+    QTest::newRow("no old password") << " "
+                                     << "a"
+                                     << "a"
+                                     << "对不起，请输入旧密码！" << 0;
+    QTest::newRow("wrong old password") << "px"
+                                        << "a"
+                                        << "a"
+                                        << "对不起，旧密码错误，请重新输入！" << 0;
+    QTest::newRow("no new password") << "pw"
+                                     << ""
+                                     << "a"
+                                     << "对不起，请输入新密码！" << 1;
+    QTest::newRow("no confirmation") << "pw"
+                                     << "a"
+                                     << " "
+                                     << "对不起，请确认新密码！" << 2;
+    QTest::newRow("confirmation differs") << "pw"
+                                          << "a"
+                                          << "b"
+                                          << "对不起，新密码与确认新密码不相同！" << 2;
+    QTest::newRow("same as the old one") << "pw"
+                                         << " pw"
+                                         << "pw "
+                                         << "对不起，新密码不能与旧密码相同！" << 1;
+    QTest::newRow("blanks at the ends do not count") << " pw "
+                                                     << " new "
+                                                     << "new"
+                                                     << "" << -1;
 }
 
 void TestUsers::ownPasswordChecks() {
@@ -133,13 +154,19 @@ void TestUsers::resetNeedsRightAndOwnPassword_data() {
     QTest::addColumn<bool>("reset");
     for (auto engine : TestDatabase::engines()) {
         const QString e = SqlDialect(engine).name() + ": ";
-        QTest::newRow(qPrintable(e + "without the right")) << int(engine) << "op" << "pw" << kNoRight << false;
-        QTest::newRow(qPrintable(e + "own password wrong"))
-            << int(engine) << "admin" << "px" << "密码不正确，请您重新输入！" << false;
+        QTest::newRow(qPrintable(e + "without the right")) << int(engine) << "op"
+                                                           << "pw" << kNoRight << false;
+        QTest::newRow(qPrintable(e + "own password wrong")) << int(engine) << "admin"
+                                                            << "px"
+                                                            << "密码不正确，请您重新输入！" << false;
         QTest::newRow(qPrintable(e + "own password not typed"))
-            << int(engine) << "admin" << "" << "请输入您自己的登录密码以确认该操作。" << false;
+            << int(engine) << "admin"
+            << ""
+            << "请输入您自己的登录密码以确认该操作。" << false;
         QTest::newRow(qPrintable(e + "right and own password"))
-            << int(engine) << "admin" << "pw" << "已成功进行该操作。该操作员下次登录时须设置新密码。" << true;
+            << int(engine) << "admin"
+            << "pw"
+            << "已成功进行该操作。该操作员下次登录时须设置新密码。" << true;
     }
 }
 
@@ -263,7 +290,8 @@ void TestUsers::failedLoginsWaitAndAreLogged() {
     QVERIFY(f.text("select LogRemark from APP_SysLog where LogType=? order by Log_Id",
                    {QStringLiteral("登录失败")})
                 .endsWith(QStringLiteral("登录电脑:") + SysInfo::GetNowComputerName()));
-    QCOMPARE(f.text("select LogUser from APP_SysLog where LogType=?", {QStringLiteral("登录失败")}), QString("op"));
+    QCOMPARE(f.text("select LogUser from APP_SysLog where LogType=?", {QStringLiteral("登录失败")}),
+             QString("op"));
 
     // While the name waits, even the right password is refused.
     const qint64 later = f.db().GetServerTime().toSecsSinceEpoch() + 120;
@@ -338,23 +366,25 @@ void TestUsers::commandLine() {
                 {PasswordHash::legacyDigest("x")});
     const VnadminVariables newPassword = {{"VNDESK_NEW_PASSWORD", "first"}};
 
-    VnadminRun run = RunVnadmin(f.home, {"--user", "admin", "user", "add", "clerk", "--role", QStringLiteral("操作员")},
-                                "pw", newPassword);
+    VnadminRun run =
+        RunVnadmin(f.home, {"--user", "admin", "user", "add", "clerk", "--role", QStringLiteral("操作员")},
+                   "pw", newPassword);
     QCOMPARE(run.code, 0);
     const qint64 id = UserAdmin::UserIdByName(&f.db(), "clerk");
     QVERIFY(id > 0);
     QCOMPARE(mustChange(f, id), 1);
     QVERIFY(PasswordHash::verify(stored(f, id), "first"));
 
-    run = RunVnadmin(f.home, {"--user", "admin", "user", "add", "CLERK", "--role", QStringLiteral("操作员")}, "pw",
-                     newPassword);
+    run = RunVnadmin(f.home, {"--user", "admin", "user", "add", "CLERK", "--role", QStringLiteral("操作员")},
+                     "pw", newPassword);
     QCOMPARE(run.code, 1);
     QVERIFY(run.err.contains(QStringLiteral("已存在")));
     run = RunVnadmin(f.home, {"--user", "admin", "user", "add", "x", "--role", "nope"}, "pw", newPassword);
     QCOMPARE(run.code, 1);
 
     UserAdmin::SetOwnPassword(&f.db(), id, "mine");
-    run = RunVnadmin(f.home, {"--user", "admin", "user", "passwd", "clerk"}, "pw", {{"VNDESK_NEW_PASSWORD", "second"}});
+    run = RunVnadmin(f.home, {"--user", "admin", "user", "passwd", "clerk"}, "pw",
+                     {{"VNDESK_NEW_PASSWORD", "second"}});
     QCOMPARE(run.code, 0);
     QVERIFY(PasswordHash::verify(stored(f, id), "second"));
     QCOMPARE(mustChange(f, id), 1);
@@ -372,7 +402,8 @@ void TestUsers::commandLine() {
     QVERIFY(oldLine.endsWith(QDateTime::fromSecsSinceEpoch(later).toString("yyyy-MM-dd HH:mm:ss")));
 
     // Without 系统设置 nothing changes.
-    run = RunVnadmin(f.home, {"--user", "op", "user", "passwd", "clerk"}, "pw", {{"VNDESK_NEW_PASSWORD", "third"}});
+    run = RunVnadmin(f.home, {"--user", "op", "user", "passwd", "clerk"}, "pw",
+                     {{"VNDESK_NEW_PASSWORD", "third"}});
     QCOMPARE(run.code, 1);
     QVERIFY(run.err.contains(kNoRight) || run.out.contains(kNoRight));
     QVERIFY(PasswordHash::verify(stored(f, id), "second"));

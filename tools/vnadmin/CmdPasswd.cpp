@@ -21,7 +21,8 @@ int runPasswd(AdminContext& ctx) {
     if (stored.isEmpty())
         return ctx.fail(ExitFailed, "无法计算口令摘要，口令未修改。");
     try {
-        ctx.db()->Exec("update " + TDBAction::Prefix() + "APP_User set UserPassword=?, MustChangePsw=0 where User_Id=?",
+        ctx.db()->Exec("update " + TDBAction::Prefix() +
+                           "APP_User set UserPassword=?, MustChangePsw=0 where User_Id=?",
                        {stored, CurSoft->FInfo.UserId.toLongLong()});
     } catch (const TDbError& e) {
         return ctx.fail(ExitFailed, e.message());

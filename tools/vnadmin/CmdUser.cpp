@@ -24,7 +24,8 @@ int addUser(AdminContext& ctx, QStringList args) {
     const QString refusal = UserAdmin::AddUser(ctx.db(), args.first(), role, password, &id);
     if (!refusal.isEmpty())
         return ctx.fail(ExitRefused, refusal);
-    ctx.out << "已添加操作员 " << args.first() << "（编号 " << id << "），首次登录时须设置新口令。" << Qt::endl;
+    ctx.out << "已添加操作员 " << args.first() << "（编号 " << id << "），首次登录时须设置新口令。"
+            << Qt::endl;
     return ExitDone;
 }
 
@@ -76,10 +77,10 @@ int runUser(AdminContext& ctx) {
     }
 }
 
-const AdminCommandRegistrar userCommand(
-    "user",
-    "--user 用户 user add 名称 --role 角色 | passwd 名称 | list  操作员管理（需“系统设置”权限；当前用户口令取自 "
-    "VNDESK_PASSWORD，新口令取自 VNDESK_NEW_PASSWORD，否则在终端询问）",
-    runUser);
+const AdminCommandRegistrar userCommand("user",
+                                        "--user 用户 user add 名称 --role 角色 | passwd 名称 | list  "
+                                        "操作员管理（需“系统设置”权限；当前用户口令取自 "
+                                        "VNDESK_PASSWORD，新口令取自 VNDESK_NEW_PASSWORD，否则在终端询问）",
+                                        runUser);
 
 } // namespace

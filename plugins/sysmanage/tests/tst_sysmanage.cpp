@@ -203,7 +203,9 @@ void TestSysManage::administratorSetsUpARoleAndAUser() {
         QVERIFY(form.SaveClick());
     }
     const qint64 roleId =
-        env.db().ScalarQuery("select ROLE_ID from APP_Role where ROLE_NAME=?", {QStringLiteral("仓管员")}).AsLargeInt();
+        env.db()
+            .ScalarQuery("select ROLE_ID from APP_Role where ROLE_NAME=?", {QStringLiteral("仓管员")})
+            .AsLargeInt();
     QVERIFY(roleId > 0);
 
     // Its rights: the customer module and the personal settings.
@@ -255,8 +257,10 @@ void TestSysManage::administratorSetsUpARoleAndAUser() {
 
     // Navigation: only the granted module (and the group of the right's module).
     const QString nav = IniInfo::MainIni();
-    QCOMPARE(IniInfo::ReadSection(nav, "headers"), QStringList({QStringLiteral("基础资料"), QStringLiteral("系统维护")}));
-    QCOMPARE(IniInfo::ReadSection(nav, QStringLiteral("基础资料")), QStringList({QStringLiteral("客户信息")}));
+    QCOMPARE(IniInfo::ReadSection(nav, "headers"),
+             QStringList({QStringLiteral("基础资料"), QStringLiteral("系统维护")}));
+    QCOMPARE(IniInfo::ReadSection(nav, QStringLiteral("基础资料")),
+             QStringList({QStringLiteral("客户信息")}));
     QCOMPARE(IniInfo::ReadSection(nav, QStringLiteral("系统维护")), QStringList({kModule}));
 
     // The system management page shows only the personal settings.
