@@ -80,7 +80,7 @@ void TfrmRoleMain::LoadRoles() {
 
 void TfrmRoleMain::SelectRow(int row) {
     if (row >= 0 && row < dbgRole->rowCount())
-        dbgRole->selectRow(row);
+        dbgRole->setCurrentCell(row, 0);
     syncCurrentRecord();
 }
 

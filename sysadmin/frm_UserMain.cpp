@@ -96,7 +96,7 @@ void TfrmUserMain::LoadUsers() {
 
 void TfrmUserMain::SelectRow(int row) {
     if (row >= 0 && row < dbgUser->rowCount())
-        dbgUser->selectRow(row);
+        dbgUser->setCurrentCell(row, 0);
     syncCurrentRecord();
 }
 
