@@ -5,6 +5,8 @@
 #include "frm_RoleMain.h"
 #include "frm_RoleRightSet.h"
 #include <QComboBox>
+#include <QGroupBox>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionViewItem>
