@@ -87,3 +87,40 @@ bool SqlDialect::isUniqueViolation(const QString& errorText) const {
                errorText.contains(QLatin1String("duplicate key value"), Qt::CaseInsensitive);
     return errorText.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive);
 }
+
+QString SqlDialect::listTablesAndViewsSql() const {
+    if (m_engine == PostgreSQL)
+        return QStringLiteral("select table_name as name, case when table_type='VIEW' then 'VIEW' else "
+                              "'TABLE' end as kind from information_schema.tables where "
+                              "table_schema=current_schema() and table_type in ('BASE TABLE','VIEW') "
+                              "order by kind, table_name");
+    return QStringLiteral("select name, case when type='view' then 'VIEW' else 'TABLE' end as kind "
+                          "from sqlite_master where type in ('table','view') and name not like "
+                          "'sqlite_%' order by kind, name");
+}
+
+QString SqlDialect::listColumnsSql() const {
+    if (m_engine == PostgreSQL)
+        return QStringLiteral("select column_name as name, case when character_maximum_length is null "
+                              "then data_type else data_type || '(' || character_maximum_length || ')' "
+                              "end as type from information_schema.columns where "
+                              "table_schema=current_schema() and lower(table_name)=lower(?) "
+                              "order by ordinal_position");
+    return QStringLiteral("select name, type from pragma_table_info(?) order by cid");
+}
+
+QString SqlDialect::viewDefinitionSql() const {
+    if (m_engine == PostgreSQL)
+        return QStringLiteral("select pg_get_viewdef(c.oid, true) as definition from pg_class c "
+                              "join pg_namespace n on n.oid=c.relnamespace where c.relkind='v' and "
+                              "n.nspname=current_schema() and lower(c.relname)=lower(?)");
+    return QStringLiteral("select sql as definition from sqlite_master where type='view' and "
+                          "lower(name)=lower(?)");
+}
+
+QString SqlDialect::blobLiteral(const QByteArray& bytes) const {
+    const QString hex = QString::fromLatin1(bytes.toHex());
+    if (m_engine == PostgreSQL)
+        return "decode('" + hex + "','hex')";
+    return "X'" + hex + "'";
+}

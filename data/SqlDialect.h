@@ -44,6 +44,18 @@ public:
     // Whether a failed statement's error text says a unique index refused
     // the row (SQLite "UNIQUE constraint failed", PostgreSQL 23505).
     bool isUniqueViolation(const QString& errorText) const;
+    // Statement listing the user tables and views: columns "name" and "kind"
+    // ('TABLE' or 'VIEW'), tables first, each group by name.
+    QString listTablesAndViewsSql() const;
+    // Statement listing the columns of one table or view in their order; one
+    // bound parameter, the name (any letter case). Columns "name" and "type"
+    // (the declared type, with its length where one is declared).
+    QString listColumnsSql() const;
+    // Statement giving a view's defining text (column "definition"); one bound
+    // parameter, the view's name. No row for a table.
+    QString viewDefinitionSql() const;
+    // A blob value written into statement text (generated scripts).
+    QString blobLiteral(const QByteArray& bytes) const;
 
 private:
     Engine m_engine;

@@ -310,3 +310,52 @@ insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right
 insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(9401,'VnSoft','POS销售管理','POS销售管理_打印','POS销售管理_打印');
 insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(9402,'VnSoft','POS销售管理','POS销售管理_导出','POS销售管理_导出');
 insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right_Id from APP_SysRight where Right_Id in (9401,9402);
+
+-- Database maintenance: the initialisation script and the data viewer each need a right of their own
+-- (the script's code stays only a convenience behind it); granted to the administrator role here.
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(2301,'VnSoft','系统管理','数据管理_执行','数据管理_执行');
+insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) values(2302,'VnSoft','系统管理','数据管理_数据查看','数据管理_数据查看');
+insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) select Right_Id,-1,Right_Id from APP_SysRight where Right_Id between 2301 and 2302;
+-- The initialisation script of 数据处理: each option runs in one transaction, children before parents;
+-- type roots, the stored settings texts (ObjId -1), APP_* and App_Tips are kept.
+insert into Jb_OleData(OleData_Id,ObjType,ObjId,PicOle,Extension) values(-1,'数据初始化配置文件',-1,'[PW]
+WORD=594
+
+[选项]
+业务数据=
+基本资料及业务数据=
+
+[业务数据]
+1=delete from Yw_KcData_Change
+2=delete from Yw_KcData
+3=delete from Yw_SaDetail
+4=delete from Yw_SaHead
+5=delete from Yw_InDetail
+6=delete from Yw_InHead
+7=delete from Yw_DbDetail
+8=delete from Yw_DbMain
+9=delete from Yw_ScPlanDetail
+10=delete from Yw_ScPlanHead
+
+[基本资料及业务数据]
+1=delete from Yw_KcData_Change
+2=delete from Yw_KcData
+3=delete from Yw_SaDetail
+4=delete from Yw_SaHead
+5=delete from Yw_InDetail
+6=delete from Yw_InHead
+7=delete from Yw_DbDetail
+8=delete from Yw_DbMain
+9=delete from Yw_ScPlanDetail
+10=delete from Yw_ScPlanHead
+11=delete from Jb_GoodsBom
+12=delete from Jb_Goods_SaPrice
+13=delete from Jb_Goods_PriceChange
+14=delete from Jb_Goods
+15=delete from Jb_Client
+16=delete from Jb_Staff
+17=delete from Jb_Posi
+18=delete from Jb_Wages
+19=delete from Jb_GoodsType where ParentId<>0
+20=delete from Jb_OleData where ObjId>0
+','.ini');

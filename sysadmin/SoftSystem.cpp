@@ -1,5 +1,8 @@
 #include "SoftSystem.h"
 #include "frmSysParameter.h"
+#include "frm_DbBackup.h"
+#include "frm_DbManager.h"
+#include "frm_IniManager.h"
 #include "frm_Numbering_Main.h"
 #include "frm_OptionList_Main.h"
 #include "frm_RoleMain.h"
@@ -36,6 +39,18 @@ void TSoftSystem::OptionListManager() {
 
 void TSoftSystem::NumberingManager() {
     ShowNumberingManager();
+}
+
+void TSoftSystem::DbInitManager() {
+    ShowDbManager();
+}
+
+void TSoftSystem::DbBackUpManager() {
+    ShowDbBackUpManager();
+}
+
+void TSoftSystem::IniFileManager() {
+    ShowInifileManager();
 }
 
 void TSoftSystem::SoftLogManager() {
