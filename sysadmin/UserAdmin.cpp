@@ -1,4 +1,5 @@
 #include "UserAdmin.h"
+#include "AdminChange.h"
 #include "MessageService.h"
 #include "Operation.h"
 #include "PasswordHash.h"
@@ -31,18 +32,6 @@ void storePassword(TDBAction* db, qint64 userId, const QString& typed, bool must
 } // namespace
 
 namespace UserAdmin {
-
-QString RightSystem() {
-    return QStringLiteral("系统设置");
-}
-
-QString RightPersonal() {
-    return QStringLiteral("个人设置");
-}
-
-QString RightAdvanced() {
-    return QStringLiteral("高级设置");
-}
 
 QString LegacyMark(const QString& storedPassword) {
     return PasswordHash::isLegacy(storedPassword) ? QStringLiteral("旧密码格式") : QString();
@@ -82,7 +71,7 @@ QString OwnPasswordProblem(const QString& stored, const QString& oldTyped, const
 }
 
 bool ResetToDefault(qint64 userId, const QString& actingUserPassword) {
-    if (!CurSoft || !CurSoft->Operation() || !CurSoft->Operation()->CheckHaveRight(RightSystem(), true))
+    if (!HasAdminRight(AdminRight::System))
         return false;
     if (TMySoft::PasswordText(actingUserPassword).isEmpty()) {
         Msg::warn(QStringLiteral("请输入您自己的登录密码以确认该操作。"));

@@ -12,11 +12,6 @@ class TDBAction;
 // Database errors (TDbError) reach the caller.
 namespace UserAdmin {
 
-// The group rights that guard the administration (checked where each action runs).
-VNSOFTSYSTEM_EXPORT QString RightSystem();   // 系统设置: users, roles and rights
-VNSOFTSYSTEM_EXPORT QString RightPersonal(); // 个人设置: one's own password
-VNSOFTSYSTEM_EXPORT QString RightAdvanced(); // 高级设置
-
 // "旧密码格式" for a password still stored as the legacy digest, else empty.
 VNSOFTSYSTEM_EXPORT QString LegacyMark(const QString& storedPassword);
 

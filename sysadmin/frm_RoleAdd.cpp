@@ -1,4 +1,5 @@
 #include "frm_RoleAdd.h"
+#include "AdminChange.h"
 #include "MessageService.h"
 #include "Operation.h"
 #include "UserAdmin.h"
@@ -72,8 +73,7 @@ void TfrmRoleAdd::FormShown() {
 }
 
 bool TfrmRoleAdd::SaveClick() {
-    if (!CurSoft || !CurSoft->Operation() ||
-        !CurSoft->Operation()->CheckHaveRight(UserAdmin::RightSystem(), true))
+    if (!HasAdminRight(AdminRight::System))
         return false;
     if (ROLE_NAMEW->text().trimmed().isEmpty()) {
         Msg::warn(QStringLiteral("角色名称不能为空。"));

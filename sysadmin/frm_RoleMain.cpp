@@ -1,4 +1,5 @@
 #include "frm_RoleMain.h"
+#include "AdminChange.h"
 #include "MessageService.h"
 #include "Operation.h"
 #include "RoleAdmin.h"
@@ -97,8 +98,7 @@ qint64 TfrmRoleMain::SelectedRoleId() {
 }
 
 bool TfrmRoleMain::allowed() const {
-    return CurSoft && CurSoft->Operation() &&
-           CurSoft->Operation()->CheckHaveRight(UserAdmin::RightSystem(), true);
+    return HasAdminRight(AdminRight::System);
 }
 
 void TfrmRoleMain::AddClick() {
@@ -148,8 +148,7 @@ void TfrmRoleMain::RightClick() {
 }
 
 void RunRoleManager() {
-    if (!CurSoft || !CurSoft->Operation() ||
-        !CurSoft->Operation()->CheckHaveRight(UserAdmin::RightSystem(), true))
+    if (!HasAdminRight(AdminRight::System))
         return;
     TfrmRoleMain dialog;
     try {

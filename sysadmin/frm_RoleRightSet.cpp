@@ -1,4 +1,5 @@
 #include "frm_RoleRightSet.h"
+#include "AdminChange.h"
 #include "MessageService.h"
 #include "Operation.h"
 #include "RoleAdmin.h"
@@ -160,8 +161,7 @@ void TfrmRoleRightSet::GetTreeCheckedData(QList<qint64>* moduleIds, QList<qint64
 }
 
 bool TfrmRoleRightSet::allowed() const {
-    return CurSoft && CurSoft->Operation() &&
-           CurSoft->Operation()->CheckHaveRight(UserAdmin::RightSystem(), true);
+    return HasAdminRight(AdminRight::System);
 }
 
 bool TfrmRoleRightSet::SaveClick() {

@@ -1,4 +1,5 @@
 #include "frm_UserAdd.h"
+#include "AdminChange.h"
 #include "MessageService.h"
 #include "Operation.h"
 #include "SecuritySettings.h"
@@ -144,8 +145,7 @@ void TfrmUserAdd::giveDefaultPassword(TDBAction* db, const QString& key) {
 }
 
 bool TfrmUserAdd::SaveClick() {
-    if (!CurSoft || !CurSoft->Operation() ||
-        !CurSoft->Operation()->CheckHaveRight(UserAdmin::RightSystem(), true))
+    if (!HasAdminRight(AdminRight::System))
         return false;
     if (UserNameW->text().trimmed().isEmpty()) {
         Msg::warn(QStringLiteral("操作员名称或代码不能为空。"));

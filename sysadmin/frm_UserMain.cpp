@@ -1,4 +1,5 @@
 #include "frm_UserMain.h"
+#include "AdminChange.h"
 #include "MessageService.h"
 #include "Operation.h"
 #include "UserAdmin.h"
@@ -106,8 +107,7 @@ void TfrmUserMain::syncCurrentRecord() {
 }
 
 bool TfrmUserMain::allowed() const {
-    return CurSoft && CurSoft->Operation() &&
-           CurSoft->Operation()->CheckHaveRight(UserAdmin::RightSystem(), true);
+    return HasAdminRight(AdminRight::System);
 }
 
 void TfrmUserMain::AddClick() {
@@ -163,8 +163,7 @@ bool TfrmUserMain::ResetPswClick() {
 }
 
 void RunUserManager() {
-    if (!CurSoft || !CurSoft->Operation() ||
-        !CurSoft->Operation()->CheckHaveRight(UserAdmin::RightSystem(), true))
+    if (!HasAdminRight(AdminRight::System))
         return;
     TfrmUserMain dialog;
     try {

@@ -1,4 +1,5 @@
 #include "frm_UserPwGl.h"
+#include "AdminChange.h"
 #include "MessageService.h"
 #include "Operation.h"
 #include "UserAdmin.h"
@@ -103,8 +104,7 @@ void TfrmUserPwGl::SaveClick() {
 }
 
 void RunChangePassWord(const QString& UserId) {
-    if (!CurSoft || !CurSoft->Operation() ||
-        !CurSoft->Operation()->CheckHaveRight(UserAdmin::RightPersonal(), true))
+    if (!HasAdminRight(AdminRight::Personal))
         return;
     TfrmUserPwGl dialog;
     dialog.User_IdW->setText(UserId);

@@ -1,3 +1,4 @@
+#include "AdminChange.h"
 #include "AdminFixture.h"
 #include "IniInfo.h"
 #include "LoginGuard.h"
@@ -182,7 +183,7 @@ void TestUsers::resetNeedsRightAndOwnPassword() {
     f.db().Exec("insert into APP_User(User_Id,UserName,TureName,UserPassword,RoleId_User,UserOrder) "
                 "values(3,'clerk','Clerk',?,2,2)",
                 {PasswordHash::hash("mine")});
-    f.grant(2, UserAdmin::RightPersonal());
+    f.grant(2, AdminRight::Personal);
     QVERIFY(f.login(actor));
     const QString before = stored(f, 3);
 

@@ -1,5 +1,6 @@
 // vnadmin user: operators from the command line, behind the same right as
 // the user dialogs (系统设置).
+#include "AdminChange.h"
 #include "AdminCommand.h"
 #include "UserAdmin.h"
 #include "VnDbAction.h"
@@ -61,7 +62,7 @@ int runUser(AdminContext& ctx) {
     const QString action = args.takeFirst();
     if (action != "add" && action != "passwd" && action != "list")
         return ctx.fail(ExitUsage, kUsage);
-    const AdminExit login = ctx.login(UserAdmin::RightSystem());
+    const AdminExit login = ctx.login(AdminRight::System);
     if (login != ExitDone)
         return login;
     try {
