@@ -1,6 +1,7 @@
 #include "HqModuleFrame.h"
 #include "IniInfo.h"
 #include "LoginGuard.h"
+#include "Operation.h"
 #include "PasswordHash.h"
 #include "RecordingMessageService.h"
 #include "TestDatabase.h"
