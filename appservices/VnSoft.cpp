@@ -1,5 +1,6 @@
 #include "VnSoft.h"
 #include "IniInfo.h"
+#include "LoginGuard.h"
 #include "MessageService.h"
 #include "ObjTypeTree.h"
 #include "Operation.h"
@@ -34,8 +35,10 @@ void findUser(const QString& name, TVnQuery& rows) {
 } // namespace
 
 TMySoft::TMySoft(QObject* owner) : QObject(owner) {
-    if (CurDBAction && CurDBAction->IsOpen())
+    if (CurDBAction && CurDBAction->IsOpen()) {
         FInfo.CurSoftName = softAboutValue("SoftName");
+        TLoginGuard::UpgradeSchema(CurDBAction);
+    }
 }
 
 TMySoft::~TMySoft() {
@@ -89,15 +92,31 @@ bool TMySoft::CheckLogin(const QString& UserName, const QString& UserPassWord) {
     TVnQuery rows;
     findUser(UserName, rows);
     if (rows.IsEmpty()) {
+        TLoginGuard::LogFailure(CurDBAction, UserName, QStringLiteral("代码未登记"));
         Msg::warn(QStringLiteral("您的代码未登记，请与系统管理员联系。"), login);
         return false;
     }
     rows.First();
     const qint64 userId = rows.FieldByName("User_Id").AsLargeInt();
-    if (!verifyAndUpgrade(userId, rows.FieldByName("UserPassword").AsString(), password)) {
+    const QString stored = rows.FieldByName("UserPassword").AsString();
+    if (const int wait = TLoginGuard::RemainingWait(CurDBAction, userId); wait > 0) {
+        TLoginGuard::LogFailure(CurDBAction, UserName, QStringLiteral("连续失败后的等待期间"));
+        Msg::warn(QStringLiteral("该操作员连续登录失败的次数过多，请在 %1 秒后再试。").arg(wait), login);
+        return false;
+    }
+    if (PasswordHash::isLegacy(stored) && !TLoginGuard::AcceptLegacyDigests()) {
+        TLoginGuard::LogFailure(CurDBAction, UserName, QStringLiteral("旧密码格式已停用"));
+        Msg::warn(QStringLiteral("该操作员的密码仍是旧格式，系统已不再接受，请与系统管理员联系重设密码。"),
+                  login);
+        return false;
+    }
+    if (!verifyAndUpgrade(userId, stored, password)) {
+        TLoginGuard::RecordFailure(CurDBAction, userId);
+        TLoginGuard::LogFailure(CurDBAction, UserName, QStringLiteral("密码错误"));
         Msg::warn(QStringLiteral("用户名或密码不正确，请您重新输入！"), login);
         return false;
     }
+    TLoginGuard::RecordSuccess(CurDBAction, userId);
 
     FInfo.UserId = QString::number(userId);
     FInfo.CurUserRoleId = QString::number(rows.FieldByName("RoleId_User").AsLargeInt());

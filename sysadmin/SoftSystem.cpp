@@ -5,10 +5,25 @@
 #include "frm_IniManager.h"
 #include "frm_Numbering_Main.h"
 #include "frm_OptionList_Main.h"
+#include "frm_RoleMain.h"
 #include "frm_SoftLog.h"
 #include "frm_SoftParameter.h"
+#include "frm_UserMain.h"
+#include "frm_UserPwGl.h"
 
 // Each operation forwards to its dialog unit's entry function.
+
+void TSoftSystem::UserManager() {
+    RunUserManager();
+}
+
+void TSoftSystem::UserChangePsw(const QString& userId) {
+    RunChangePassWord(userId);
+}
+
+void TSoftSystem::RoleManager() {
+    RunRoleManager();
+}
 
 void TSoftSystem::SysParameterManager() {
     RunSysParameter();
@@ -26,10 +41,6 @@ void TSoftSystem::NumberingManager() {
     ShowNumberingManager();
 }
 
-void TSoftSystem::SoftLogManager() {
-    RunGetLogData();
-}
-
 void TSoftSystem::DbInitManager() {
     ShowDbManager();
 }
@@ -40,4 +51,8 @@ void TSoftSystem::DbBackUpManager() {
 
 void TSoftSystem::IniFileManager() {
     ShowInifileManager();
+}
+
+void TSoftSystem::SoftLogManager() {
+    RunGetLogData();
 }

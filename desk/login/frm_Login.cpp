@@ -1,5 +1,6 @@
 #include "frm_Login.h"
 #include "IniInfo.h"
+#include "LoginGuard.h"
 #include "MessageService.h"
 #include "Operation.h"
 #include "SecretStore.h"
@@ -7,6 +8,7 @@
 #include "SoftInit.h"
 #include "VnDbAction.h"
 #include "VnSoft.h"
+#include "frm_UserPwGl.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -205,6 +207,8 @@ void TfrmLogin::abtnLoginClick() {
     try {
         if (!CurSoft->CheckLogin(edUser->currentText(), edMm->text()))
             return;
+        if (!requiredPasswordChosen())
+            return;
     } catch (const TDbError& e) {
         ShowDbError(e);
         return;
@@ -218,6 +222,18 @@ void TfrmLogin::abtnLoginClick() {
     InitLoginFlag(QStringLiteral("SET"));
     FLogin = true;
     accept();
+}
+
+bool TfrmLogin::requiredPasswordChosen() {
+    const QString userId = CurSoft->FInfo.UserId;
+    if (!TLoginGuard::MustChangePassword(CurDBAction, userId.toLongLong()))
+        return true;
+    if (RunRequiredPasswordChange(userId, this)) {
+        edMm->clear(); // the remembered password would be the old one
+        return true;
+    }
+    Msg::warn(QStringLiteral("您需要先设置新密码才能进入系统。"), QStringLiteral("登录"));
+    return false;
 }
 
 void TfrmLogin::abtnCancelClick() {

@@ -49,6 +49,8 @@ private:
     void FormShow();
     bool handleEnter(QWidget* sender, QKeyEvent* key);
     bool downloadAndLog();
+    // A password set by an administrator is replaced before going on.
+    bool requiredPasswordChosen();
 
     bool FLogin = false;
     bool FShown = false;

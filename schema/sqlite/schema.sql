@@ -14,7 +14,13 @@ create table APP_User (
     MySkinId integer default 3,
     DepartmentId_User integer default 0,
     UserOrder integer default 0,
-    uRemakr text
+    uRemakr text,
+    -- 1: the password was set by someone else; asked anew at the next login
+    MustChangePsw integer default 0,
+    -- failed logins in a row, and the server time (seconds since 1970) before
+    -- which the next login is not tried
+    LoginFailCount integer default 0,
+    LoginLockedUntil bigint
 );
 
 -- APP_Role: roles; built-in roles have negative ids

@@ -166,3 +166,23 @@ AdminExit AdminContext::login(const QString& right) {
     }
     return ExitDone;
 }
+
+bool AdminContext::newPassword(QString* password, QString* error) {
+    if (qEnvironmentVariableIsSet("VNDESK_NEW_PASSWORD")) {
+        *password = qEnvironmentVariable("VNDESK_NEW_PASSWORD");
+    } else if (interactive()) {
+        *password = askPassword("新口令: ");
+        if (askPassword("再输入一次: ") != *password) {
+            *error = "两次输入的新口令不同，口令未修改。";
+            return false;
+        }
+    } else {
+        *error = "没有新口令：请设置环境变量 VNDESK_NEW_PASSWORD，或在终端运行。";
+        return false;
+    }
+    if (TMySoft::PasswordText(*password).isEmpty()) {
+        *error = "新口令不能空，口令未修改。";
+        return false;
+    }
+    return true;
+}

@@ -35,6 +35,9 @@ public:
     // A password kept off the command line: the environment variable, else
     // asked on the terminal; empty when there is neither.
     QString secret(const char* variable, const QString& prompt);
+    // A new password: VNDESK_NEW_PASSWORD, else typed twice on the terminal.
+    // False with *error when there is none or the two differ.
+    bool newPassword(QString* password, QString* error);
     // Takes "--engine sqlite|postgresql" and "--database 文件或URL" out of
     // args (SQLite "vndesk.db" in the home when absent). A PostgreSQL URL
     // without a password takes it from VNDESK_PG_PASSWORD, else from the

@@ -7,27 +7,6 @@
 
 namespace {
 
-// VNDESK_NEW_PASSWORD, else typed twice on the terminal.
-bool newPassword(AdminContext& ctx, QString* password, QString* error) {
-    if (qEnvironmentVariableIsSet("VNDESK_NEW_PASSWORD")) {
-        *password = qEnvironmentVariable("VNDESK_NEW_PASSWORD");
-    } else if (AdminContext::interactive()) {
-        *password = ctx.askPassword("新口令: ");
-        if (ctx.askPassword("再输入一次: ") != *password) {
-            *error = "两次输入的新口令不同，口令未修改。";
-            return false;
-        }
-    } else {
-        *error = "没有新口令：请设置环境变量 VNDESK_NEW_PASSWORD，或在终端运行。";
-        return false;
-    }
-    if (TMySoft::PasswordText(*password).isEmpty()) {
-        *error = "新口令不能空，口令未修改。";
-        return false;
-    }
-    return true;
-}
-
 int runPasswd(AdminContext& ctx) {
     if (!ctx.args.isEmpty() || ctx.user.isEmpty())
         return ctx.fail(ExitUsage, "用法: vnadmin --user 用户 passwd");
@@ -36,13 +15,14 @@ int runPasswd(AdminContext& ctx) {
         return login;
     QString password;
     QString error;
-    if (!newPassword(ctx, &password, &error))
+    if (!ctx.newPassword(&password, &error))
         return ctx.fail(ExitRefused, error);
     const QString stored = PasswordHash::hash(TMySoft::PasswordText(password));
     if (stored.isEmpty())
         return ctx.fail(ExitFailed, "无法计算口令摘要，口令未修改。");
     try {
-        ctx.db()->Exec("update " + TDBAction::Prefix() + "APP_User set UserPassword=? where User_Id=?",
+        ctx.db()->Exec("update " + TDBAction::Prefix() +
+                           "APP_User set UserPassword=?, MustChangePsw=0 where User_Id=?",
                        {stored, CurSoft->FInfo.UserId.toLongLong()});
     } catch (const TDbError& e) {
         return ctx.fail(ExitFailed, e.message());
