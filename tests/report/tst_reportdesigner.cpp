@@ -439,10 +439,10 @@ void TestReportDesigner::designNeedsRight() {
     t.db().Exec(
         "insert into APP_User(User_Id,UserName,TureName,UserPassword,RoleId_User) values(2,'op','制单',?,2)",
         {PasswordHash::hash("pw")});
-    t.db().Exec("insert into APP_SysRight(Right_Id,RightSysFlag,RightType,RightName,Right_Flag) "
-                "values(990001,'VnSoft','报表','报表设计','报表设计')");
+    // The installation's own right 报表设计.
     if (granted)
-        t.db().Exec("insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) values(990001,2,990001)");
+        t.db().Exec("insert into APP_Role_Right(ROLE_RIGHTID,ROLEID,RIGHTID) "
+                    "select 990001,2,Right_Id from APP_SysRight where Right_Flag='报表设计'");
     TMySoft soft;
     CurSoft = &soft;
     struct Reset {

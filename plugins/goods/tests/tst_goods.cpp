@@ -540,7 +540,7 @@ void TestGoods::pictureFromMemory() {
         TfrmGoodsPic form("成品甲", "500", GoodsPictureKind(1));
         QVERIFY(form.FormShow());
         QVERIFY(form.SaveChanged());
-        QCOMPARE(f.count("select count(*) from Jb_OleData"), 0);
+        QCOMPARE(f.count("select count(*) from Jb_OleData where ObjId=500"), 0);
         const QString file = f.home.file("in.jpg");
         f.home.writeFile("in.jpg", jpegBytes(Qt::red));
         QVERIFY(form.LoadFile(file));

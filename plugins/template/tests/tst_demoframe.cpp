@@ -167,7 +167,7 @@ void TestDemoFrame::actionRights() {
         env.grant(kModule + "_打印");
         env.grant(kModule + "_导出");
     }
-    QVERIFY(QFile::copy(FAKE_REPORT_LIBRARY, env.home.file("libVnPrnReport.so")));
+    QVERIFY(QFile::exists(IniInfo::ProgramPath() + "libVnPrnReport.so"));
     const QString log = env.home.file("print.log");
     qputenv("VN_FAKE_PRINT_LOG", QFile::encodeName(log));
     QVERIFY(env.login("op"));
@@ -260,7 +260,7 @@ void TestDemoFrame::framesKeepTheirOwnNames() {
     IniInfo::WriteString(IniInfo::MainIni(), "OUTLOOKSQL", other, "select * from Jb_Posi order by Posi_Id");
     IniInfo::WriteString(IniInfo::MainIni(), "DGFOOTER", other, "N");
     env.grant(kModule + "_打印");
-    QVERIFY(QFile::copy(FAKE_REPORT_LIBRARY, env.home.file("libVnPrnReport.so")));
+    QVERIFY(QFile::exists(IniInfo::ProgramPath() + "libVnPrnReport.so"));
     const QString log = env.home.file("print.log");
     qputenv("VN_FAKE_PRINT_LOG", QFile::encodeName(log));
     QVERIFY(env.login("op"));
