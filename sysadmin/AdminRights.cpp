@@ -1,16 +1,11 @@
 #include "AdminRights.h"
-#include "MessageService.h"
-#include "Operation.h"
-#include "VnSoft.h"
+#include "AdminChange.h"
 
 namespace AdminRights {
 
+// The one right check of the administration dialogs.
 bool Granted(const QString& right) {
-    if (!CurSoft || !CurSoft->Operation()) {
-        Msg::warn(QStringLiteral("对不起，您没有该操作权限！"));
-        return false;
-    }
-    return CurSoft->Operation()->CheckHaveRight(right, true);
+    return HasAdminRight(right);
 }
 
 } // namespace AdminRights
