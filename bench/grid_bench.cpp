@@ -1,6 +1,9 @@
-// Grid benchmark: a 1,000,000-row query in the grid against the bare query
-// (count and first page) on the same connection in the same run.
-//   bench_grid [rows]      SQLite, and PostgreSQL when VNDESK_TEST_PG is set
+// Grid benchmark: a 1,000,000-row query in the grid, each operation against
+// its own bare statement on the same connection in the same run:
+//   open            count + first page
+//   sort by a title the ordered first page
+//   footer sums     the sum statement
+//   bench_grid [rows] [--no-export]   SQLite, and PostgreSQL when VNDESK_TEST_PG is set
 #include "RecordingMessageService.h"
 #include "TestDatabase.h"
 #include "TestHome.h"
@@ -14,6 +17,7 @@
 #include <QTableView>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -33,18 +37,35 @@ void fill(TDBAction& db, int rows) {
         ") select x, '商品 ' || (x % 5000), x % 97, (x % 1000) * 0.25, '2024-01-01 08:00:00' from c");
 }
 
-// The bare query: its count and its first page, best of three.
-double bareQuery(TDBAction& db, int page) {
-    double best = 1e18;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
+// The bare statements, each timed once per pass.
+double timed(const std::function<void()>& work) {
+    QElapsedTimer t;
+    t.start();
+    work();
+    return ms(t);
+}
+
+double bareOpen(TDBAction& db, int page) {
+    return timed([&] {
         TVnQuery q;
         db.Query("select count(*) from (" + kSql + ") q", {}, q);
         db.Query("select * from (" + kSql + ") q limit " + QString::number(page), {}, q);
-        best = std::min(best, ms(t));
-    }
-    return best;
+    });
+}
+
+double bareSort(TDBAction& db, int page) {
+    return timed([&] {
+        TVnQuery q;
+        db.Query("select * from (" + kSql + ") q order by Qty desc limit " + QString::number(page), {}, q);
+    });
+}
+
+// The columns the grid sums by default: the number columns that are not keys.
+double bareSums(TDBAction& db) {
+    return timed([&] {
+        TVnQuery q;
+        db.Query("select sum(Qty), sum(Price) from (" + kSql + ") q", {}, q);
+    });
 }
 
 // Shows what the grid has now: posted events, then the rows painted. The
@@ -56,7 +77,8 @@ void paint(TVnDbGrid& grid) {
 
 struct Result {
     QString engine;
-    double bare = 1e18, open = 1e18, end = 1e18, jump = 1e18, page = 1e18, sort = 1e18, sums = 1e18;
+    double bareOpen = 1e18, bareSort = 1e18, bareSums = 1e18;
+    double open = 1e18, end = 1e18, jump = 1e18, page = 1e18, sort = 1e18, sums = 1e18;
     QStringList exports;
 };
 
@@ -64,12 +86,17 @@ void keepBest(double& best, double value) {
     best = std::min(best, value);
 }
 
-// One pass over a fresh grid; each figure keeps the best of the passes.
-void measure(Result& r) {
+// One pass: the bare statements, then the same work on a fresh grid; each
+// figure keeps the best of the passes.
+void measure(TDBAction& db, Result& r) {
     TVnDbGrid grid;
     grid.resize(1000, 700);
     grid.show();
     QCoreApplication::processEvents();
+
+    keepBest(r.bareOpen, bareOpen(db, grid.Query()->BlockSize()));
+    keepBest(r.bareSort, bareSort(db, grid.Query()->BlockSize()));
+    keepBest(r.bareSums, bareSums(db));
 
     QElapsedTimer timer;
     timer.start();
@@ -77,8 +104,10 @@ void measure(Result& r) {
     paint(grid);
     keepBest(r.open, ms(timer));
 
+    // The sums statement and the footer painted with them.
     timer.restart();
     grid.Query()->UpdateSums();
+    QCoreApplication::sendPostedEvents();
     keepBest(r.sums, ms(timer));
     QCoreApplication::processEvents();
 
@@ -115,18 +144,21 @@ void measure(Result& r) {
     keepBest(r.sort, ms(timer));
 }
 
-Result run(SqlDialect::Engine engine, int rows) {
+Result run(SqlDialect::Engine engine, int rows, bool exports) {
     TestHome home;
     TestDatabase t(engine);
     fill(t.db(), rows);
     Result r;
     r.engine = SqlDialect(engine).name();
-    TVnDbGrid warm; // the first use of fonts and styles is not the grid's cost
-    warm.show();
-    QCoreApplication::processEvents();
-    r.bare = bareQuery(t.db(), warm.Query()->BlockSize());
+    {
+        TVnDbGrid warm; // the first use of fonts and styles is not the grid's cost
+        warm.show();
+        QCoreApplication::processEvents();
+    }
     for (int pass = 0; pass < 3; ++pass)
-        measure(r);
+        measure(t.db(), r);
+    if (!exports)
+        return r;
     TVnDbGrid grid;
     grid.OpenSql(kSql);
     for (const char* ext : {"xlsx", "csv"}) {
@@ -138,6 +170,10 @@ Result run(SqlDialect::Engine engine, int rows) {
     return r;
 }
 
+QString cell(double value, double bare) {
+    return QStringLiteral("%1 (%2×)").arg(value, 0, 'f', 1).arg(value / bare, 0, 'f', 2);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -145,27 +181,32 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     RecordingMessageService messages;
-    const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
-    std::printf("Grid over %d rows; times in ms, ratio = time / bare query (count + first page)\n\n", rows);
-    std::printf("| engine | bare query | open, first rows shown | scroll to the end | jump to a row "
-                "(avg) | page down (avg) | sort by a title | footer sums |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+    QStringList args = app.arguments().mid(1);
+    const bool exports = !args.removeAll(QStringLiteral("--no-export"));
+    const int rows = args.isEmpty() ? 1000000 : args.first().toInt();
+    std::printf("Grid over %d rows; times in ms (best of 3), ratio = grid / its bare statement\n\n", rows);
+    std::printf("| engine | count + first page | open, first rows shown | scroll to the end | jump to a row "
+                "(avg) | page down (avg) | ordered first page | sort by a title | sum statement | "
+                "footer sums | sort, sums / count + first page |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
     QList<Result> results;
     for (auto engine : TestDatabase::engines()) {
-        const Result r = run(engine, rows);
+        const Result r = run(engine, rows, exports);
         results << r;
-        const auto cell = [&](double v) {
-            return QStringLiteral("%1 (%2×)").arg(v, 0, 'f', 1).arg(v / r.bare, 0, 'f', 2);
-        };
-        std::printf("| %s | %.1f | %s | %s | %s | %s | %s | %s |\n", qPrintable(r.engine), r.bare,
-                    qPrintable(cell(r.open)), qPrintable(cell(r.end)), qPrintable(cell(r.jump)),
-                    qPrintable(cell(r.page)), qPrintable(cell(r.sort)), qPrintable(cell(r.sums)));
+        std::printf("| %s | %.1f | %s | %s | %s | %s | %.1f | %s | %.1f | %s | %.2f×, %.2f× |\n",
+                    qPrintable(r.engine), r.bareOpen, qPrintable(cell(r.open, r.bareOpen)),
+                    qPrintable(cell(r.end, r.bareOpen)), qPrintable(cell(r.jump, r.bareOpen)),
+                    qPrintable(cell(r.page, r.bareOpen)), r.bareSort, qPrintable(cell(r.sort, r.bareSort)),
+                    r.bareSums, qPrintable(cell(r.sums, r.bareSums)), r.sort / r.bareOpen,
+                    r.sums / r.bareOpen);
         std::fflush(stdout);
     }
-    std::printf("\nExport of all rows:");
-    for (const Result& r : results)
-        std::printf(" %s: %s;", qPrintable(r.engine), qPrintable(r.exports.join(", ")));
-    std::printf("\n");
+    if (exports) {
+        std::printf("\nExport of all rows:");
+        for (const Result& r : results)
+            std::printf(" %s: %s;", qPrintable(r.engine), qPrintable(r.exports.join(", ")));
+        std::printf("\n");
+    }
     for (const auto& m : messages.messages)
         std::printf("message: %s\n", qPrintable(m.text));
     return messages.messages.isEmpty() ? 0 : 1;
