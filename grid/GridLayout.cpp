@@ -126,21 +126,67 @@ QString plainNumber(const QVariant& value) {
     return value.toString();
 }
 
+// The number of `count` ASCII digits at `from`, or -1.
+int digitsAt(QStringView text, int from, int count) {
+    int n = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
 // Date text as both engines hand it back: "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss".
+// Read digit by digit: the grid looks at every value of its first block, and
+// QDateTime::fromString with a format costs microseconds a value.
+bool dateTextParts(QStringView text, QDate* date, QTime* time) {
+    const bool withTime = text.size() == 19;
+    if (text.size() != 10 && !withTime)
+        return false;
+    if (text[4] != u'-' || text[7] != u'-')
+        return false;
+    if (withTime && (text[10] != u' ' || text[13] != u':' || text[16] != u':'))
+        return false;
+    const int year = digitsAt(text, 0, 4), month = digitsAt(text, 5, 2), day = digitsAt(text, 8, 2);
+    if (year < 0 || month < 0 || day < 0)
+        return false;
+    *date = QDate(year, month, day);
+    *time = QTime(0, 0);
+    if (withTime) {
+        const int h = digitsAt(text, 11, 2), m = digitsAt(text, 14, 2), s = digitsAt(text, 17, 2);
+        if (h < 0 || m < 0 || s < 0)
+            return false;
+        *time = QTime(h, m, s);
+    }
+    return date->isValid() && time->isValid();
+}
+
+// The date and time of a date value or date text; false for anything else.
+bool dateParts(const QVariant& value, QDate* date, QTime* time) {
+    switch (value.typeId()) {
+    case QMetaType::QDateTime: {
+        const QDateTime when = value.toDateTime();
+        *date = when.date();
+        *time = when.time();
+        return when.isValid();
+    }
+    case QMetaType::QDate:
+        *date = value.toDate();
+        *time = QTime(0, 0);
+        return date->isValid();
+    case QMetaType::QString:
+        return dateTextParts(value.toString(), date, time);
+    default:
+        return false;
+    }
+}
+
 QDateTime dateOf(const QVariant& value) {
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime();
-    if (value.typeId() == QMetaType::QDate)
-        return QDateTime(value.toDate(), QTime(0, 0));
-    if (value.typeId() != QMetaType::QString)
-        return QDateTime();
-    static const QRegularExpression shape(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2})?$"));
-    const QString text = value.toString();
-    if (!shape.match(text).hasMatch())
-        return QDateTime();
-    if (text.size() == 10)
-        return QDateTime(QDate::fromString(text, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QDate date;
+    QTime time;
+    return dateParts(value, &date, &time) ? QDateTime(date, time) : QDateTime();
 }
 
 bool isDateFormat(const QString& format) {
@@ -250,9 +296,11 @@ GridFormat::ValueKind GridFormat::KindOfValues(const QList<QVariant>& values) {
         seen = true;
         numbers = numbers && IsNumber(v);
         floating = floating || IsFloating(v);
-        const QDateTime when = dates ? dateOf(v) : QDateTime();
-        dates = dates && when.isValid();
-        times = times || (when.isValid() && when.time() != QTime(0, 0));
+        QDate date;
+        QTime time;
+        const bool isDate = dates && dateParts(v, &date, &time);
+        dates = dates && isDate;
+        times = times || (isDate && time != QTime(0, 0));
     }
     if (!seen)
         return ValueKind::Other;

@@ -2,6 +2,7 @@
 #include "MessageService.h"
 #include "VnDbAction.h"
 #include <QRegularExpression>
+#include <optional>
 
 namespace {
 
@@ -21,14 +22,23 @@ TDBAction* TVnGridQuery::Database() const {
     return m_db ? m_db : CurDBAction;
 }
 
-TVnQuery TVnGridQuery::run(const QString& sql) const {
+TDBAction* TVnGridQuery::connection(const QString& sql) const {
     TDBAction* db = Database();
     if (!db)
         throw TDbError(QStringLiteral("数据库连接失败，请检查网络设置！"), sql);
+    return db;
+}
+
+// Inside a transaction its mode is fixed; the statement is still only a
+// query around the module's own, which rejects stacked statements.
+bool TVnGridQuery::readsInReadOnlyMode(TDBAction* db) const {
+    return m_readOnly && !db->InTransaction();
+}
+
+TVnQuery TVnGridQuery::run(const QString& sql) const {
+    TDBAction* db = connection(sql);
     TVnQuery q;
-    // Inside a transaction its mode is fixed; the statement is still only a
-    // query around the module's own, which rejects stacked statements.
-    if (m_readOnly && !db->InTransaction()) {
+    if (readsInReadOnlyMode(db)) {
         TDbReadOnly readOnly(db);
         db->Query(sql, m_params, q);
     } else {
@@ -136,6 +146,12 @@ bool TVnGridQuery::requery(bool recount) {
         m_sumsDirty = true;
     }
     applyConditions();
+    // The first block and the count switch into read-only mode once, not
+    // once each (a round trip per switch on PostgreSQL).
+    TDBAction* db = connection(m_sql.Base());
+    std::optional<TDbReadOnly> readOnly;
+    if (readsInReadOnlyMode(db))
+        readOnly.emplace(db);
     const TVnQuery first = run(m_sql.PageSql(m_blockSize, 0));
     if (recount) {
         if (first.RecordCount() < m_blockSize)

@@ -140,6 +140,8 @@ private:
     void computeSums() const;
     void clearRows();
     void invalidate();
+    TDBAction* connection(const QString& sql) const;
+    bool readsInReadOnlyMode(TDBAction* db) const;
     TVnQuery run(const QString& sql) const;
 
     TDBAction* m_db = nullptr;

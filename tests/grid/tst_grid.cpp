@@ -808,6 +808,12 @@ void TestGrid::autoFormats_data() {
     QTest::newRow("dates with times")
         << "审核时间"
         << "" << QVariantList{"2026-01-15 00:00:00", "2026-01-15 13:05:00"} << "";
+    QTest::newRow("no such day") << "单据日期"
+                                 << "" << QVariantList{"2026-01-15", "2026-02-30"} << "";
+    QTest::newRow("no such time") << "审核时间"
+                                  << "" << QVariantList{"2026-01-15 24:00:00"} << "";
+    QTest::newRow("other separators") << "单据日期"
+                                      << "" << QVariantList{"2026/01/15", "2026-01-15T08:00:00"} << "";
     QTest::newRow("text") << "客户名称"
                           << "" << QVariantList{"张三", "2026-01-15"} << "";
     QTest::newRow("nothing seen") << "销售金额"
