@@ -143,8 +143,9 @@ void TfrmMain::BuildWindow() {
     }
     setStatusBar(sbMain);
 
-    // The post-start steps run once the window has been painted and its
-    // resizes have settled; a fixed delay would only keep the start page back.
+    // The post-start steps run once the events of showing and resizing the
+    // window have been handled (a resize restarts the timer); a fixed delay
+    // would only keep the start page back.
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     Timer1->setInterval(0);
