@@ -42,6 +42,16 @@ const QRegularExpression& listSeparators() {
     return separators;
 }
 
+// All lists and their items in one statement; a list without items still
+// empties its section.
+QString optionItemsSql() {
+    return "select l.OptionList_ID,l.OptionList_Name,i.OptionItem_ID,i.OptionItem_Name,i.OptionItem_Value"
+           " from " +
+           table("APP_OptionList") + " l left join " + table("APP_OptionItem") +
+           " i on i.OptionList_ID=l.OptionList_ID"
+           " order by l.OptionList_ID, l.OptionList_Name, i.OptionItem_Order, i.OptionItem_ID";
+}
+
 } // namespace
 
 TSoftInit* TSoftInit::Shared() {
@@ -50,33 +60,34 @@ TSoftInit* TSoftInit::Shared() {
 }
 
 void TSoftInit::DownLoadOptions() {
-    const QString file = IniInfo::OptionListIni();
-    TVnQuery lists;
-    CurDBAction->Query("select OptionList_ID,OptionList_Name from " + table("APP_OptionList") +
-                           " order by OptionList_ID",
-                       {}, lists);
-    for (lists.First(); !lists.Eof(); lists.Next()) {
-        const QString section = lists.FieldByName("OptionList_Name").AsString();
+    // Read everything first, then write the file once: a failed statement
+    // leaves the settings as they were, and a login costs one disk write.
+    QList<IniInfo::SectionValues> sections;
+    TVnQuery rows;
+    CurDBAction->Query(optionItemsSql(), {}, rows);
+    qint64 listId = 0;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        const QString section = rows.FieldByName("OptionList_Name").AsString();
         if (section.trimmed().isEmpty())
             continue;
-        IniInfo::EraseSection(file, section);
-        TVnQuery items;
-        CurDBAction->Query("select OptionItem_Name,OptionItem_Value from " + table("APP_OptionItem") +
-                               " where OptionList_ID=? order by OptionItem_Order, OptionItem_ID",
-                           {lists.FieldByName("OptionList_ID").AsLargeInt()}, items);
-        for (items.First(); !items.Eof(); items.Next())
-            IniInfo::WriteString(file, section, items.FieldByName("OptionItem_Name").AsString(),
-                                 items.FieldByName("OptionItem_Value").AsString());
+        const qint64 id = rows.FieldByName("OptionList_ID").AsLargeInt();
+        if (sections.isEmpty() || id != listId || sections.last().name != section)
+            sections.append({section, {}});
+        listId = id;
+        if (!rows.FieldByName("OptionItem_ID").IsNull())
+            sections.last().values.append({rows.FieldByName("OptionItem_Name").AsString(),
+                                           rows.FieldByName("OptionItem_Value").AsString()});
     }
     const QString company = QStringLiteral("帐套用户资料");
-    IniInfo::EraseSection(file, company);
     TVnQuery values;
     CurDBAction->Query("select PuFlag,PuValue from " + table("APP_PuFlag") +
                            " where Fz_Flag=? order by Sys_PuFlag_Id",
                        {company}, values);
+    sections.append({company, {}});
     for (values.First(); !values.Eof(); values.Next())
-        IniInfo::WriteString(file, company, values.FieldByName("PuFlag").AsString(),
-                             values.FieldByName("PuValue").AsString());
+        sections.last().values.append(
+            {values.FieldByName("PuFlag").AsString(), values.FieldByName("PuValue").AsString()});
+    IniInfo::ReplaceSections(IniInfo::OptionListIni(), sections);
 }
 
 void TSoftInit::DowmLoadOutLookParameter(const QString& sRoleId) {
@@ -85,23 +96,21 @@ void TSoftInit::DowmLoadOutLookParameter(const QString& sRoleId) {
     const qint64 role = roleText.toLongLong(&numeric);
     if (!numeric)
         throw TDbError(QStringLiteral("角色编号不是数字：") + sRoleId);
-    const QString file = IniInfo::MainIni();
     TVnQuery groups;
     CurDBAction->Query(groupsSql(), {role}, groups);
-    QStringList names;
-    IniInfo::EraseSection(file, QStringLiteral("headers"));
-    for (groups.First(); !groups.Eof(); groups.Next()) {
-        names << groups.FieldByName("ItemName").AsString();
-        IniInfo::WriteString(file, QStringLiteral("headers"), names.last(), QString());
-    }
-    for (const QString& group : names) {
+    IniInfo::SectionValues headers{QStringLiteral("headers"), {}};
+    for (groups.First(); !groups.Eof(); groups.Next())
+        headers.values.append({groups.FieldByName("ItemName").AsString(), QString()});
+    QList<IniInfo::SectionValues> sections{headers};
+    for (const auto& header : headers.values) {
         TVnQuery items;
-        CurDBAction->Query(itemsSql(), {group, role}, items);
-        IniInfo::EraseSection(file, group);
+        CurDBAction->Query(itemsSql(), {header.first, role}, items);
+        sections.append({header.first, {}});
         for (items.First(); !items.Eof(); items.Next())
-            IniInfo::WriteString(file, group, items.FieldByName("ItemName").AsString(),
-                                 items.FieldByName("ItemValue").AsString());
+            sections.last().values.append(
+                {items.FieldByName("ItemName").AsString(), items.FieldByName("ItemValue").AsString()});
     }
+    IniInfo::ReplaceSections(IniInfo::MainIni(), sections);
 }
 
 bool TSoftInit::CheckHaveUpdate() {

@@ -143,9 +143,12 @@ void TfrmMain::BuildWindow() {
     }
     setStatusBar(sbMain);
 
+    // The post-start steps run once the events of showing and resizing the
+    // window have been handled (a resize restarts the timer); a fixed delay
+    // would only keep the start page back.
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
-    Timer1->setInterval(100);
+    Timer1->setInterval(0);
     connect(Timer1, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
     connect(pcMain, &QTabWidget::tabCloseRequested, this, &TfrmMain::ClosePage);
     connect(nbMain, &TVnNavBar::LinkClicked, this, &TfrmMain::nbMainLinkClick);

@@ -3,6 +3,7 @@
 #include "MessageService.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QLockFile>
@@ -26,10 +27,24 @@ void reportWriteFailure(const QString& path, const QString& why) {
               QStringLiteral("提示"));
 }
 
+// True when the change leaves the file's bytes as they are. Checked before
+// taking the lock: each write is synced to disk twice (lock and file), and a
+// login writes the same downloaded settings again and again.
+bool changesNothing(const QString& path, const std::function<bool(IniFile&)>& change) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    IniFile ini = IniFile::parse(bytes);
+    return !change(ini) || ini.toUtf8() == bytes;
+}
+
 // Applies one change to a settings file under a lock, written atomically,
 // so two programs writing one file never leave it half written. A write
 // that cannot be made is told to the user and returns false.
 bool modify(const QString& path, const std::function<bool(IniFile&)>& change) {
+    if (changesNothing(path, change))
+        return true;
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath())) {
         reportWriteFailure(path, QStringLiteral("无法创建设置文件所在的文件夹，请检查文件夹权限。"));
@@ -178,10 +193,16 @@ bool IniInfo::DeleteKey(const QString& fIniFile, const QString& sSection, const 
 
 bool IniInfo::ReplaceSection(const QString& fIniFile, const QString& sSection,
                              const QList<QPair<QString, QString>>& values) {
+    return ReplaceSections(fIniFile, {{sSection, values}});
+}
+
+bool IniInfo::ReplaceSections(const QString& fIniFile, const QList<SectionValues>& sections) {
     return modify(fIniFile, [&](IniFile& ini) {
-        ini.eraseSection(sSection);
-        for (const auto& [key, value] : values)
-            ini.setValue(sSection, key, value);
+        for (const SectionValues& section : sections) {
+            ini.eraseSection(section.name);
+            for (const auto& [key, value] : section.values)
+                ini.setValue(section.name, key, value);
+        }
         return true;
     });
 }

@@ -7,7 +7,8 @@
 
 // Settings files beside the program. There is no settings object in memory:
 // every call reads or writes the file at once, so a value written by one part
-// is seen at once by every other part and program instance. Section and key
+// is seen at once by every other part and program instance. A write that
+// leaves the file as it is touches nothing on disk. Section and key
 // names compare without letter case; values are single lines.
 class VNVCL_EXPORT IniInfo {
 public:
@@ -49,6 +50,14 @@ public:
     // part. False when the file could not be written (it is then unchanged).
     static bool ReplaceSection(const QString& fIniFile, const QString& sSection,
                                const QList<QPair<QString, QString>>& values);
+    // A section's name and its key/value pairs in file order.
+    struct SectionValues {
+        QString name;
+        QList<QPair<QString, QString>> values;
+    };
+    // ReplaceSection for several sections, in order, in one locked and
+    // atomic write (a section named twice ends with its last values).
+    static bool ReplaceSections(const QString& fIniFile, const QList<SectionValues>& sections);
     static bool DeleteKey(const QString& fIniFile, const QString& sSection, const QString& sIdent);
     static bool SectionExists(const QString& fIniFile, const QString& sSection);
 };

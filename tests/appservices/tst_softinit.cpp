@@ -68,6 +68,8 @@ private slots:
     }
     void optionLists_data() { TestDatabase::addEngineRows(); }
     void optionLists();
+    void failedDownloadKeepsTheSettings_data() { TestDatabase::addEngineRows(); }
+    void failedDownloadKeepsTheSettings();
     void navigation_data();
     void navigation();
     void blankGroupSectionsCount_data() { TestDatabase::addEngineRows(); }
@@ -107,6 +109,21 @@ void TestSoftInit::optionLists() {
     t.db().Exec("update APP_OptionItem set OptionItem_Order=0 where OptionItem_Name='月结'");
     TSoftInit::Shared()->DownLoadOptions();
     QCOMPARE(entries(file, "付款方式").first(), QString("月结="));
+}
+
+// The settings are read whole before the file is written: a statement that
+// fails half-way leaves every section as it was.
+void TestSoftInit::failedDownloadKeepsTheSettings() {
+    QFETCH(int, engine);
+    TestHome home;
+    TestDatabase t{SqlDialect::Engine(engine)};
+    t.install(true);
+    TSoftInit::Shared()->DownLoadOptions();
+    const QByteArray before = readAll(IniInfo::OptionListIni());
+    QVERIFY(before.contains("现金=默认"));
+    t.db().Exec("drop table APP_OptionItem");
+    QVERIFY_THROWS_EXCEPTION(TDbError, TSoftInit::Shared()->DownLoadOptions());
+    QCOMPARE(readAll(IniInfo::OptionListIni()), before);
 }
 
 void TestSoftInit::navigation_data() {

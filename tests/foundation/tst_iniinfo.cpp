@@ -23,6 +23,8 @@ private slots:
     void eachLineDecodedOnItsOwn_data();
     void eachLineDecodedOnItsOwn();
     void writeWithoutLockSaysSo();
+    void writeThatChangesNothingNeedsNoLock();
+    void severalSectionsInOneWrite();
     void rewriteKeepsOtherLines();
     void valuesAreSingleLines();
     void eraseAndDeleteKey();
@@ -205,6 +207,42 @@ void TestIniInfo::writeWithoutLockSaysSo() {
     QVERIFY(IniInfo::WriteString(f, "DLOGIN", "DUN", "李四"));
     QCOMPARE(IniInfo::ReadString(f, "DLOGIN", "DUN"), QString("李四"));
     QCOMPARE(msgs.messages.size(), 1);
+}
+
+// Writing what the file already holds touches nothing, so it cannot fail
+// on a file another program is writing (a login rewrites its downloaded
+// settings every time).
+void TestIniInfo::writeThatChangesNothingNeedsNoLock() {
+    TestHome home;
+    RecordingMessageService msgs;
+    const QString f = IniInfo::OptionListIni();
+    QVERIFY(IniInfo::WriteString(f, "DLOGIN", "DUN", "张三"));
+    QVERIFY(IniInfo::ReplaceSection(f, "付款方式", {{"现金", "默认"}, {"月结", ""}}));
+    QLockFile other(f + ".lock");
+    QVERIFY(other.tryLock(0));
+    QVERIFY(IniInfo::WriteString(f, "DLOGIN", "DUN", "张三"));
+    QVERIFY(IniInfo::ReplaceSection(f, "付款方式", {{"现金", "默认"}, {"月结", ""}}));
+    QVERIFY(IniInfo::EraseSection(f, "没有的节"));
+    QVERIFY(msgs.messages.isEmpty());
+    // A real change still waits for the lock and says so.
+    QVERIFY(!IniInfo::WriteString(f, "DLOGIN", "DUN", "李四"));
+    QCOMPARE(msgs.messages.size(), 1);
+}
+
+void TestIniInfo::severalSectionsInOneWrite() {
+    TestHome home;
+    home.writeFile("Config/OptionList.ini", "[LoginFlag]\nDownLoadOptions=Y\n\n[币别]\n美元=\n\n[支付方式]\n"
+                                            "旧=1\n");
+    const QString f = IniInfo::OptionListIni();
+    QVERIFY(IniInfo::ReplaceSections(f, {{"支付方式", {{"现金", "默认"}}},
+                                         {"单位", {{"个", ""}, {"箱", ""}}},
+                                         {"币别", {}},
+                                         {"单位", {{"件", ""}}}}));
+    QCOMPARE(IniInfo::ReadSections(f), (QStringList{"LoginFlag", "支付方式", "单位"}));
+    QCOMPARE(IniInfo::ReadSectionValues(f, "支付方式"), (QList<QPair<QString, QString>>{{"现金", "默认"}}));
+    // A section named twice ends with its last values.
+    QCOMPARE(IniInfo::ReadSection(f, "单位"), QStringList{"件"});
+    QCOMPARE(IniInfo::ReadString(f, "LoginFlag", "DownLoadOptions"), QString("Y"));
 }
 
 void TestIniInfo::rewriteKeepsOtherLines() {
