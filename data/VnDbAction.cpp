@@ -235,6 +235,10 @@ bool TDBAction::startSession(QString* error) {
         q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     } else {
         q.exec(QStringLiteral("set client_min_messages to warning"));
+        // Kept statements are planned for their values each time, as plain
+        // text would be: a generic plan of a document's lines and allocation
+        // rows can walk whole tables.
+        q.exec(QStringLiteral("set plan_cache_mode to force_custom_plan"));
     }
     ++m_generation;
     const auto handlers = m_sessionHandlers;
