@@ -111,7 +111,7 @@ void changeState(const Ctx& c, const Head& h, qint64 id, bool approve, const QSt
     if (approve) {
         sql += "=1,Shr=?,sh_date=" + c.db->Dialect().currentDateSql() + headWhere(h) + " and (" + state +
                "=0 or " + state + " is null)";
-        params << user << id;
+        params << StockLedger::BoundText(user) << id;
     } else {
         sql += "=0,Shr='',sh_date=null" + headWhere(h) + " and " + state + "=1";
         params << id;
@@ -157,7 +157,8 @@ public:
         // can recreate the row when it has been deleted meanwhile.
         for (const Item& r : m_rows) {
             const LedgerSet::Row& taken = set.At(r.row);
-            values.append({next++, objType, r.objId, taken.id, num(r.useNum), taken.pc, taken.goods});
+            values.append({next++, objType, r.objId, taken.id, num(r.useNum),
+                           StockLedger::BoundText(taken.pc), taken.goods});
         }
         StockLedger::InsertRows(
             c.db,

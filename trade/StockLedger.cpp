@@ -99,6 +99,10 @@ QString Placeholders(int count) {
     return marks;
 }
 
+QVariant BoundText(const QString& text) {
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
 int PaddedCount(qsizetype count) {
     int size = 1;
     while (size < count)
@@ -276,8 +280,8 @@ void LedgerSet::Flush() {
         if (r.isNew) {
             inserts.append(
                 {r.id, r.goods,
-                 r.price ? QVariant(Normalized(*r.price)) : QVariant(QMetaType::fromType<double>()), r.pc,
-                 Normalized(r.num), r.posi});
+                 r.price ? QVariant(Normalized(*r.price)) : QVariant(QMetaType::fromType<double>()),
+                 BoundText(r.pc), Normalized(r.num), r.posi});
             r.isNew = false;
         } else if (r.num != r.loaded) {
             changes.append({r.id, Normalized(r.num)});

@@ -44,6 +44,8 @@ INVXAPP_EXPORT int UpdateByKey(TDBAction* db, const QString& table, const QStrin
 // two (the last key repeated) so a few statement texts serve every length.
 INVXAPP_EXPORT QString Placeholders(int count);
 INVXAPP_EXPORT int PaddedCount(qsizetype count);
+// Text to bind: an empty text is '', never null (a null QString binds as null).
+INVXAPP_EXPORT QVariant BoundText(const QString& text);
 INVXAPP_EXPORT QVariantList PaddedKeys(const QList<qint64>& keys);
 
 // The ledger rows of some goods, read once (and locked, on engines with row
