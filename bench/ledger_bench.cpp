@@ -1,14 +1,16 @@
 // Stock ledger benchmark: the approval services against a floor on a
 // generated ledger, on SQLite and (with VNDESK_TEST_PG) PostgreSQL.
 //
-// Two identical databases are generated from one seed. The services run on
+// Three identical databases are generated from one seed. The services run on
 // the first, each document in its own transaction as the program runs them;
 // the row changes they made (the difference between the tables before and
-// after) are then written to the second database by hand, as prepared
-// statements in one transaction: the floor. Both databases must then hold
-// the same rows.
+// after) are then written by hand, as prepared statements: to the second
+// database in one transaction (the floor), and to the third one transaction
+// per document step, as the service commits them (the floor per document).
+// All three databases must then hold the same rows.
 //
 //   bench_ledger [--sizes 10000,100000] [--engines sqlite,postgresql]
+//                [--kinds sales,purchase,production,save]
 #include "DocumentApproval.h"
 #include "DocumentSave.h"
 #include "IniInfo.h"
@@ -135,9 +137,17 @@ Shape generate(TDBAction& db, int batches) {
     {
         RowWriter w(db, "insert into Jb_GoodsBom(gBom_Id,GoodsId_Cp_Bom,GoodsId_Yl_Bom,UseNum)");
         int id = 1;
-        for (int p = s.firstProduct(); p < s.firstProduct() + s.products; ++p)
-            for (int b = 0; b < 5; ++b)
-                w.add({i(id++), i(p), i(r.bounded(1, s.rawMaterials + 1)), n(r.bounded(1, 31) / 10.0)});
+        for (int p = s.firstProduct(); p < s.firstProduct() + s.products; ++p) {
+            // A bill names each material once (ux_jb_goodsbom).
+            QList<int> materials;
+            while (materials.size() < 5) {
+                const int m = r.bounded(1, s.rawMaterials + 1);
+                if (!materials.contains(m))
+                    materials << m;
+            }
+            for (int m : materials)
+                w.add({i(id++), i(p), i(m), n(r.bounded(1, 31) / 10.0)});
+        }
     }
     {
         RowWriter w(db, "insert into Yw_KcData(KcData_Id,GoodsId_Kc,PosiId_Kc,Pc,KcNum,KcInPrice)");
@@ -265,38 +275,82 @@ void run(QSqlQuery& q, const QVariantList& values) {
         die("floor statement failed: " + q.lastError().text());
 }
 
+// One row change of the floor: an insert or an update of table kTables[table].
+struct Change {
+    int table = 0;
+    bool insert = false;
+    QVariantList values; // keys, then values
+};
+
+// The changes from `before` to `after` (the floor writes no deletes: the
+// services delete nothing here).
+QList<Change> changesBetween(const Snapshot& before, const Snapshot& after) {
+    QList<Change> changes;
+    for (qsizetype k = 0; k < kTables.size(); ++k)
+        for (auto it = after[k].cbegin(); it != after[k].cend(); ++it) {
+            const auto old = before[k].constFind(it.key());
+            if (old == before[k].cend())
+                changes.append({int(k), true, it.value()});
+            else if (old.value() != it.value())
+                changes.append({int(k), false, it.value()});
+        }
+    return changes;
+}
+
+// Prepared insert and update statements per table, made once.
+class FloorWriter {
+public:
+    explicit FloorWriter(TDBAction& db) {
+        for (const TableSpec& spec : kTables) {
+            const QStringList all = spec.keys + spec.values;
+            m_inserts << prepare(db, "insert into " + spec.table + "(" + all.join(',') + ") values (" +
+                                         QStringList(all.size(), "?").join(',') + ")");
+            QStringList sets, where;
+            for (const QString& c : spec.values)
+                sets << c + "=?";
+            for (const QString& c : spec.keys)
+                where << c + "=?";
+            m_updates << prepare(db, "update " + spec.table + " set " + sets.join(',') + " where " +
+                                         where.join(" and "));
+        }
+    }
+    void write(const Change& c) {
+        if (c.insert) {
+            run(m_inserts[c.table], c.values);
+            return;
+        }
+        const int keys = int(kTables[c.table].keys.size());
+        run(m_updates[c.table], c.values.mid(keys) + c.values.mid(0, keys));
+    }
+
+private:
+    QList<QSqlQuery> m_inserts, m_updates;
+};
+
 // Writes the changes from `before` to `after` into db by prepared statements
 // in one transaction; returns the number of rows written.
 int writeFloor(TDBAction& db, const Snapshot& before, const Snapshot& after) {
-    int written = 0;
+    const QList<Change> changes = changesBetween(before, after);
     TDbTransaction tx(&db);
-    for (qsizetype k = 0; k < kTables.size(); ++k) {
-        const TableSpec& spec = kTables[k];
-        const QStringList all = spec.keys + spec.values;
-        QSqlQuery insert = prepare(db, "insert into " + spec.table + "(" + all.join(',') + ") values (" +
-                                           QStringList(all.size(), "?").join(',') + ")");
-        QStringList sets, where;
-        for (const QString& c : spec.values)
-            sets << c + "=?";
-        for (const QString& c : spec.keys)
-            where << c + "=?";
-        QSqlQuery update =
-            prepare(db, "update " + spec.table + " set " + sets.join(',') + " where " + where.join(" and "));
-        for (auto it = after[k].cbegin(); it != after[k].cend(); ++it) {
-            const auto old = before[k].constFind(it.key());
-            if (old == before[k].cend()) {
-                run(insert, it.value());
-            } else if (old.value() != it.value()) {
-                QVariantList v = it.value().mid(spec.keys.size());
-                v += it.value().mid(0, spec.keys.size());
-                run(update, v);
-            } else {
-                continue;
-            }
-            ++written;
-        }
-    }
+    FloorWriter writer(db);
+    for (const Change& c : changes)
+        writer.write(c);
     tx.commit();
+    return int(changes.size());
+}
+
+// Writes each document's changes in its own transaction, as the program
+// commits each document; returns the number of rows written.
+int writeFloorPerDocument(TDBAction& db, const QList<QList<Change>>& documents) {
+    FloorWriter writer(db);
+    int written = 0;
+    for (const QList<Change>& changes : documents) {
+        TDbTransaction tx(&db);
+        for (const Change& c : changes)
+            writer.write(c);
+        tx.commit();
+        written += int(changes.size());
+    }
     return written;
 }
 
@@ -310,27 +364,128 @@ struct Figure {
     double serviceCpuMs = 0;
     double floorCpuMs = 0;
     int rowsWritten = 0;
+    // The floor written one transaction per document; 0 when not measured.
+    double perDocumentFloorMs = 0;
+    double perDocumentFloorCpuMs = 0;
+    int perDocumentRows = 0;
 };
+
+// Wall and processor time of the service calls only.
+class Stopwatch {
+public:
+    void run(const std::function<void()>& work) {
+        QElapsedTimer timer;
+        timer.start();
+        const double cpu = cpuMs();
+        work();
+        m_ms += timer.nsecsElapsed() / 1e6;
+        m_cpuMs += cpuMs() - cpu;
+    }
+    double ms() const { return m_ms; }
+    double cpu() const { return m_cpuMs; }
+
+private:
+    double m_ms = 0;
+    double m_cpuMs = 0;
+};
+
+// The rows one document may change: each table's rows matching a condition
+// (empty: none of them). Read after the document, untimed, to split the
+// phase's changes by document; the check against the full snapshot at the
+// end of the phase catches any row left out.
+struct DocumentScope {
+    QStringList where; // per kTables entry
+};
+
+QString idList(const QList<qint64>& ids) {
+    QStringList parts;
+    for (qint64 id : ids)
+        parts << QString::number(id);
+    return parts.isEmpty() ? QStringLiteral("0") : parts.join(',');
+}
+
+QList<qint64> column(TDBAction& db, const QString& sql) {
+    TVnQuery q;
+    db.Query(sql, {}, q);
+    QList<qint64> values;
+    for (q.First(); !q.Eof(); q.Next())
+        values << q.Field(0).AsLargeInt();
+    return values;
+}
+
+DocumentScope scopeOf(TDBAction& db, const QString& kind, qint64 doc) {
+    const bool sales = kind == "sales";
+    const QList<qint64> lines =
+        column(db, sales ? "select SaDetail_Id from Yw_SaDetail where SaMain_Id=" + i(doc)
+                         : "select InDetail_Id from Yw_InDetail where InMain_Id=" + i(doc));
+    QList<qint64> goods = column(db, sales ? "select GoodsId_Sa from Yw_SaDetail where SaMain_Id=" + i(doc)
+                                           : "select GoodsId_In from Yw_InDetail where InMain_Id=" + i(doc));
+    if (kind == "production")
+        goods += column(db, "select GoodsId_Yl_Bom from Jb_GoodsBom where GoodsId_Cp_Bom in (" +
+                                idList(goods) + ")");
+    const QString g = idList(goods);
+    return {{"GoodsId_Kc in (" + g + ")", "ObjId in (" + idList(lines) + ")",
+             sales ? "SaMain_Id=" + i(doc) : QString(), sales ? "SaHead_Id=" + i(doc) : QString(),
+             sales ? QString() : "InMain_Id=" + i(doc), sales ? QString() : "InHead_ID=" + i(doc),
+             "Goods_Id in (" + g + ")", "1=1", "1=1"}};
+}
+
+// The changes of one document: its scope's rows against `state`, which is
+// brought up to date.
+QList<Change> documentChanges(TDBAction& db, const DocumentScope& scope, Snapshot& state) {
+    QList<Change> changes;
+    for (qsizetype k = 0; k < kTables.size(); ++k) {
+        if (scope.where[k].isEmpty())
+            continue;
+        const TableSpec& spec = kTables[k];
+        TVnQuery q;
+        db.Query("select " + (spec.keys + spec.values).join(',') + " from " + spec.table + " where " +
+                     scope.where[k],
+                 {}, q);
+        for (q.First(); !q.Eof(); q.Next()) {
+            QVariantList v;
+            QStringList key;
+            for (int c = 0; c < q.FieldCount(); ++c) {
+                v << q.Field(c).Value();
+                if (c < spec.keys.size())
+                    key << q.Field(c).AsString();
+            }
+            const QString rowKey = key.join('|');
+            const auto old = state[k].constFind(rowKey);
+            if (old != state[k].cend() && old.value() == v)
+                continue;
+            changes.append({int(k), old == state[k].cend(), v});
+            state[k].insert(rowKey, v);
+        }
+    }
+    return changes;
+}
 
 class LedgerBench {
 public:
-    LedgerBench(SqlDialect::Engine engine, int batches) : m_engine(engine), m_batches(batches) {}
+    LedgerBench(SqlDialect::Engine engine, int batches, const QStringList& kinds)
+        : m_engine(engine), m_batches(batches), m_kinds(kinds) {}
 
     QList<Figure> run() {
-        // Two homes, one database each; the services work on the first.
+        // Three homes, one database each; the services work on A, B gets the
+        // floor in one transaction, C the floor one transaction per document.
+        TestHome homeC;
+        TestDatabase dbC(m_engine);
         TestHome homeB;
         TestDatabase dbB(m_engine);
         TestHome homeA;
         TestDatabase dbA(m_engine);
-        if (!dbA.ok() || !dbB.ok())
+        if (!dbA.ok() || !dbB.ok() || !dbC.ok())
             die("cannot open the databases");
         dbA.install(false);
         dbB.install(false);
+        dbC.install(false);
         QElapsedTimer gen;
         gen.start();
         m_shape = generate(dbA.db(), m_batches);
         generate(dbB.db(), m_batches);
-        out << "  generated " << m_batches << " batches and " << m_shape.goods << " goods twice in "
+        generate(dbC.db(), m_batches);
+        out << "  generated " << m_batches << " batches and " << m_shape.goods << " goods three times in "
             << gen.elapsed() / 1000.0 << " s" << Qt::endl;
         homeA.copyDist(); // the entity settings of the document save
         CurDBAction = &dbA.db();
@@ -338,74 +493,116 @@ public:
 
         QList<Figure> figures;
         Snapshot state = snapshot(dbA.db());
-        auto phase = [&](const QString& name, int docs, const std::function<void()>& work) {
+        const auto sameAsService = [&](TDBAction& db, const Snapshot& after, const QString& name,
+                                       const QString& floor) {
+            const int diff = countDifferences(after, snapshot(db));
+            if (diff != 0)
+                die(QString("%1: the %2 database differs in %3 rows").arg(name, floor).arg(diff));
+        };
+        // work runs the documents through the stopwatch; perDocument, when
+        // given, collects each document's changes for the second floor.
+        using Work = std::function<void(Stopwatch&, QList<QList<Change>>*)>;
+        auto phase = [&](const QString& name, int docs, bool splitByDocument, const Work& work) {
+            Stopwatch service;
+            QList<QList<Change>> perDocument;
+            const Snapshot before = state;
+            work(service, splitByDocument ? &perDocument : nullptr);
+            Figure f{name, docs, service.ms(), 0, service.cpu(), 0, 0};
+            const Snapshot after = snapshot(dbA.db());
             QElapsedTimer timer;
             timer.start();
             double cpu = cpuMs();
-            work();
-            Figure f{name, docs, timer.nsecsElapsed() / 1e6, 0, cpuMs() - cpu, 0, 0};
-            const Snapshot after = snapshot(dbA.db());
-            timer.restart();
-            cpu = cpuMs();
-            f.rowsWritten = writeFloor(dbB.db(), state, after);
+            f.rowsWritten = writeFloor(dbB.db(), before, after);
             f.floorMs = timer.nsecsElapsed() / 1e6;
             f.floorCpuMs = cpuMs() - cpu;
-            const int diff = countDifferences(after, snapshot(dbB.db()));
-            if (diff != 0)
-                die(QString("%1: the floor database differs in %2 rows").arg(name).arg(diff));
+            sameAsService(dbB.db(), after, name, "floor");
+            if (splitByDocument) {
+                if (countDifferences(after, state) != 0)
+                    die(name + ": a document changed rows outside its scope");
+                timer.restart();
+                cpu = cpuMs();
+                f.perDocumentRows = writeFloorPerDocument(dbC.db(), perDocument);
+                f.perDocumentFloorMs = timer.nsecsElapsed() / 1e6;
+                f.perDocumentFloorCpuMs = cpuMs() - cpu;
+            } else {
+                writeFloor(dbC.db(), before, after);
+            }
+            sameAsService(dbC.db(), after, name, "per-document floor");
             state = after;
             figures << f;
-            out << "  " << name << ": " << f.serviceMs << " ms, floor " << f.floorMs << " ms" << Qt::endl;
+            out << "  " << name << ": " << f.serviceMs << " ms, floor " << f.floorMs << " ms";
+            if (splitByDocument)
+                out << ", per-document floor " << f.perDocumentFloorMs << " ms";
+            out << Qt::endl;
         };
         // First, while about 2% of the generated rows are negative.
-        phase("stock tidy", 1, [&] {
-            if (CurInvxApp->KcDataZl() != 0)
-                die("tidy failed");
+        phase("stock tidy", 1, false, [&](Stopwatch& w, QList<QList<Change>>*) {
+            w.run([] {
+                if (CurInvxApp->KcDataZl() != 0)
+                    die("tidy failed");
+            });
         });
         for (int round = 0; round < kRounds; ++round) {
             // Round 0: each document in its own transaction, as the program runs
-            // them. Round 1: all in one outer transaction, like the floor.
+            // them, also split by document for the second floor. Round 1: all in
+            // one outer transaction, like the first floor.
             const QString mode = round == 0 ? " (transaction per document)" : " (one transaction)";
-            const auto inMode = [&](const std::function<void()>& approveAll) {
-                return [&, approveAll] {
-                    if (round == 0) {
-                        approveAll();
-                        return;
+            // Each step of a document commits on its own (a sales document:
+            // allocation, then approval).
+            using Step = std::function<bool(qint64)>;
+            const auto documents = [&](const QString& kind, int first, int count, const QList<Step>& steps) {
+                return [&, kind, first, count, steps](Stopwatch& w, QList<QList<Change>>* perDocument) {
+                    std::unique_ptr<TDbTransaction> outer;
+                    if (round == 1)
+                        w.run([&] { outer = std::make_unique<TDbTransaction>(&dbA.db()); });
+                    for (qint64 doc = first; doc < first + count; ++doc) {
+                        const DocumentScope scope =
+                            perDocument ? scopeOf(dbA.db(), kind, doc) : DocumentScope{};
+                        for (const Step& step : steps) {
+                            w.run([&] {
+                                if (!step(doc))
+                                    die(kind + " " + QString::number(doc) + ": " +
+                                        CurInvxYwApp->LastMessage());
+                            });
+                            if (perDocument)
+                                perDocument->append(documentChanges(dbA.db(), scope, state));
+                        }
                     }
-                    TDbTransaction outer(&dbA.db());
-                    approveAll();
-                    outer.commit();
+                    if (outer)
+                        w.run([&] { outer->commit(); });
                 };
             };
+            const bool split = round == 0;
             const int sales0 = round * kSalesDocs, purchase0 = round * kPurchaseDocs;
             const int production0 = kPurchaseDocs * kRounds + round * kProductionDocs;
-            phase("allocate + approve sales" + mode, kSalesDocs, inMode([&] {
-                      for (int doc = sales0 + 1; doc <= sales0 + kSalesDocs; ++doc)
-                          if (!AllocateSalesDocument(doc) || !ApproveDocument("sales", doc))
-                              die("sales " + QString::number(doc) + ": " + CurInvxYwApp->LastMessage());
-                  }));
-            phase("approve purchases" + mode, kPurchaseDocs, inMode([&] {
-                      for (int doc = purchase0 + 1; doc <= purchase0 + kPurchaseDocs; ++doc)
-                          if (!ApproveDocument("purchase", doc))
-                              die("purchase " + QString::number(doc) + ": " + CurInvxYwApp->LastMessage());
-                  }));
-            phase("approve production receipts" + mode, kProductionDocs, inMode([&] {
-                      for (int doc = production0 + 1; doc <= production0 + kProductionDocs; ++doc)
-                          if (!ApproveDocument("production", doc))
-                              die("production " + QString::number(doc) + ": " + CurInvxYwApp->LastMessage());
-                  }));
+            if (wanted("sales"))
+                phase("allocate + approve sales" + mode, kSalesDocs, split,
+                      documents("sales", sales0 + 1, kSalesDocs,
+                                {[](qint64 doc) { return AllocateSalesDocument(doc); },
+                                 [](qint64 doc) { return ApproveDocument("sales", doc); }}));
+            if (wanted("purchase"))
+                phase("approve purchases" + mode, kPurchaseDocs, split,
+                      documents("purchase", purchase0 + 1, kPurchaseDocs,
+                                {[](qint64 doc) { return ApproveDocument("purchase", doc); }}));
+            if (wanted("production"))
+                phase("approve production receipts" + mode, kProductionDocs, split,
+                      documents("production", production0 + 1, kProductionDocs,
+                                {[](qint64 doc) { return ApproveDocument("production", doc); }}));
         }
-        documentPhases(phase);
+        if (wanted("save"))
+            documentPhases(phase);
         CurDBAction = nullptr;
         return figures;
     }
 
 private:
+    bool wanted(const QString& kind) const { return m_kinds.isEmpty() || m_kinds.contains(kind); }
+
     // The document save as the forms and vnadmin doc save run it: one
     // 1,000-line sales document saved, allocated and approved in one
     // transaction; then 1,000 five-line documents saved (allocated) and
     // approved one transaction each, as the batch approval does.
-    void documentPhases(const std::function<void(const QString&, int, const std::function<void()>&)>& phase) {
+    template <typename Phase> void documentPhases(const Phase& phase) {
         QRandomGenerator r(7);
         const int agencyFirst = m_shape.firstProduct() + m_shape.products;
         const auto lines = [&](int count) {
@@ -419,34 +616,52 @@ private:
         const QHash<QString, QVariant> head{{"PosiId_Sa", 1}, {"ClientId", 1}};
         const QString sales = QStringLiteral("销售管理");
         const QList<QHash<QString, QVariant>> bigDocument = lines(1000);
-        phase("save + allocate + approve one 1,000-line sales document", 1, [&] {
-            const TEntityOutcome o = SaveNewDocument(sales, head, bigDocument, true, false);
-            if (!o.ok)
-                die("save: " + o.message);
-        });
+        phase("save + allocate + approve one 1,000-line sales document", 1, false,
+              [&](Stopwatch& w, QList<QList<Change>>*) {
+                  w.run([&] {
+                      const TEntityOutcome o = SaveNewDocument(sales, head, bigDocument, true, false);
+                      if (!o.ok)
+                          die("save: " + o.message);
+                  });
+              });
         QList<QList<QHash<QString, QVariant>>> documents;
         for (int d = 0; d < kSalesDocs; ++d)
             documents << lines(kLines);
         QList<qint64> saved;
-        phase("save + allocate five-line sales documents", kSalesDocs, [&] {
-            for (const auto& document : documents) {
-                const TEntityOutcome o = SaveNewDocument(sales, head, document, false, false);
-                if (!o.ok)
-                    die("save: " + o.message);
-                saved << o.keyValue.toLongLong();
-            }
-        });
-        phase("batch approval of the saved sales documents", kSalesDocs, [&] {
-            for (qint64 id : saved)
-                if (!ApproveDocument("sales", id))
-                    die("sales " + QString::number(id) + ": " + CurInvxYwApp->LastMessage());
-        });
+        phase("save + allocate five-line sales documents", kSalesDocs, false,
+              [&](Stopwatch& w, QList<QList<Change>>*) {
+                  w.run([&] {
+                      for (const auto& document : documents) {
+                          const TEntityOutcome o = SaveNewDocument(sales, head, document, false, false);
+                          if (!o.ok)
+                              die("save: " + o.message);
+                          saved << o.keyValue.toLongLong();
+                      }
+                  });
+              });
+        phase("batch approval of the saved sales documents", kSalesDocs, false,
+              [&](Stopwatch& w, QList<QList<Change>>*) {
+                  w.run([&] {
+                      for (qint64 id : saved)
+                          if (!ApproveDocument("sales", id))
+                              die("sales " + QString::number(id) + ": " + CurInvxYwApp->LastMessage());
+                  });
+              });
     }
 
     SqlDialect::Engine m_engine;
     int m_batches;
+    QStringList m_kinds;
     Shape m_shape;
 };
+
+QString ratio(double a, double b) {
+    return b > 0 ? QString::number(a / b, 'f', 1) : QStringLiteral("—");
+}
+
+QString ms(double v) {
+    return v > 0 ? QString::number(v, 'f', 0) : QStringLiteral("—");
+}
 
 } // namespace
 
@@ -458,6 +673,7 @@ int main(int argc, char** argv) {
     MessageService::install(&quiet);
     QList<int> sizes{10000, 100000};
     QList<SqlDialect::Engine> engines = TestDatabase::engines();
+    QStringList kinds; // empty: all of sales, purchase, production, save
     const QStringList args = app.arguments().mid(1);
     for (int a = 0; a + 1 < args.size(); a += 2) {
         if (args[a] == "--sizes") {
@@ -471,28 +687,30 @@ int main(int argc, char** argv) {
                 if (SqlDialect::engineFromName(e, &engine))
                     engines << engine;
             }
+        } else if (args[a] == "--kinds") {
+            kinds = args[a + 1].split(',');
         }
     }
     QStringList table{
-        "| engine | batches | operation | documents | rows written | service ms | floor ms | ratio | ms per "
-        "document | client CPU ms, service / floor |",
-        "|---|---|---|---|---|---|---|---|---|---|"};
+        "| engine | batches | operation | documents | rows written | service ms | floor ms | ratio | "
+        "floor per document ms | ratio to it | ms per document | client CPU ms, service / floor / floor "
+        "per document |",
+        "|---|---|---|---|---|---|---|---|---|---|---|---|"};
     for (SqlDialect::Engine e : engines)
         for (int size : sizes) {
             out << SqlDialect(e).name() << ", " << size << " batches" << Qt::endl;
-            for (const Figure& f : LedgerBench(e, size).run())
-                table << QString("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 / %11 |")
+            for (const Figure& f : LedgerBench(e, size, kinds).run())
+                table << QString(
+                             "| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 | %11 | %12 / %13 / %14 |")
                              .arg(SqlDialect(e).name())
                              .arg(size)
                              .arg(f.operation)
                              .arg(f.documents)
                              .arg(f.rowsWritten)
-                             .arg(f.serviceMs, 0, 'f', 0)
-                             .arg(f.floorMs, 0, 'f', 0)
-                             .arg(f.serviceMs / f.floorMs, 0, 'f', 1)
+                             .arg(ms(f.serviceMs), ms(f.floorMs), ratio(f.serviceMs, f.floorMs),
+                                  ms(f.perDocumentFloorMs), ratio(f.serviceMs, f.perDocumentFloorMs))
                              .arg(f.serviceMs / f.documents, 0, 'f', 2)
-                             .arg(f.serviceCpuMs, 0, 'f', 0)
-                             .arg(f.floorCpuMs, 0, 'f', 0);
+                             .arg(ms(f.serviceCpuMs), ms(f.floorCpuMs), ms(f.perDocumentFloorCpuMs));
         }
     out << Qt::endl << table.join('\n') << Qt::endl;
     MessageService::install(nullptr);

@@ -35,6 +35,15 @@ QString SqlDialect::serverTimeSql() const {
                                   : QStringLiteral("select datetime('now','localtime') as NowTime");
 }
 
+QString SqlDialect::currentDateSql() const {
+    return m_engine == PostgreSQL ? QStringLiteral("current_date")
+                                  : QStringLiteral("date('now','localtime')");
+}
+
+bool SqlDialect::preparesTransactionStatements() const {
+    return m_engine == SQLite;
+}
+
 QString SqlDialect::beginSql() const {
     return m_engine == PostgreSQL ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
 }

@@ -21,8 +21,13 @@ public:
     QString dateLiteral(const QDateTime& value) const;
     QString dateTimeLiteral(const QDateTime& value) const;
     QString serverTimeSql() const;
+    // The server's date as an expression, stored as dateLiteral stores a date.
+    QString currentDateSql() const;
     // Starts a write transaction that holds the write lock from its first statement.
     QString beginSql() const;
+    // Whether transaction statements (begin, commit, savepoints) can be kept
+    // prepared: PostgreSQL's PREPARE takes only queries and data changes.
+    bool preparesTransactionStatements() const;
     // Appended to a SELECT that must lock the rows it reads (empty on SQLite,
     // whose write transaction already excludes other writers).
     QString forUpdate() const;

@@ -235,6 +235,10 @@ bool TDBAction::startSession(QString* error) {
         q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     } else {
         q.exec(QStringLiteral("set client_min_messages to warning"));
+        // Kept statements are planned for their values each time, as plain
+        // text would be: a generic plan of a document's lines and allocation
+        // rows can walk whole tables.
+        q.exec(QStringLiteral("set plan_cache_mode to force_custom_plan"));
     }
     ++m_generation;
     const auto handlers = m_sessionHandlers;
@@ -282,7 +286,9 @@ QString TDBAction::Prefix() {
 }
 
 QString TDBAction::ApplyPrefix(const QString& sql) {
-    if (!sql.contains(QLatin1String("$SOFT_DATA."), Qt::CaseInsensitive))
+    // Every statement passes here: the plain search for "$" keeps the
+    // case-blind one off most of them.
+    if (!sql.contains(u'$') || !sql.contains(QLatin1String("$SOFT_DATA."), Qt::CaseInsensitive))
         return sql;
     QString out = sql;
     out.replace(QLatin1String("$SOFT_DATA."), Prefix(), Qt::CaseInsensitive);
@@ -326,17 +332,18 @@ bool TDBAction::reconnect() {
     return startSession(nullptr);
 }
 
-std::shared_ptr<QSqlQuery> TDBAction::prepared(const QString& sql, const QVariantList& params,
-                                               QString* error) {
-    if (params.isEmpty()) {
+std::shared_ptr<QSqlQuery> TDBAction::prepared(const QString& sql, const QVariantList& params, QString* error,
+                                               bool keep) {
+    if (params.isEmpty() && !keep) {
         auto q = std::make_shared<QSqlQuery>(Database());
         q->setForwardOnly(true);
         if (!q->exec(sql))
             noteError(q->lastError(), error);
         return q;
     }
-    // Statements with parameters repeat (ledger rows, ids, logs): each is
-    // prepared once per connection and then only bound and run.
+    // Statements with parameters repeat (ledger rows, ids, logs), and so do
+    // the transaction statements: each is prepared once per connection and
+    // then only bound and run.
     auto it = m_statements.find(sql);
     if (it == m_statements.end()) {
         auto q = std::make_shared<QSqlQuery>(Database());
@@ -395,7 +402,7 @@ void TDBAction::runStatement(const QString& sql, const QVariantList& params, TVn
 
 void TDBAction::runControl(const QString& sql) {
     QString error;
-    prepared(sql, {}, &error)->finish();
+    prepared(sql, {}, &error, m_dialect.preparesTransactionStatements())->finish();
     if (!error.isEmpty())
         throw driverError(error, sql);
 }

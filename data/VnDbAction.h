@@ -133,7 +133,9 @@ private:
     bool connectionBroken();
     bool reconnectIfBroken();
     bool reconnect();
-    std::shared_ptr<QSqlQuery> prepared(const QString& sql, const QVariantList& params, QString* error);
+    // Statements with parameters, and any with `keep`, stay prepared per connection.
+    std::shared_ptr<QSqlQuery> prepared(const QString& sql, const QVariantList& params, QString* error,
+                                        bool keep = false);
     void noteError(const QSqlError& sqlError, QString* error);
     TDbError driverError(const QString& error, const QString& sql) const;
     // Runs a statement; one that returns no rows goes to the statement log.

@@ -39,19 +39,19 @@ struct Ctx {
     TDBAction* db;
     QString p;
     QString t(const char* table) const { return p + QLatin1String(table); }
-    void query(const QString& sql, TVnQuery& q) const { db->Query(sql, {}, q); }
-    int exec(const QString& sql) const { return db->Exec(sql); }
+    // Values go in bound, so each statement's text repeats and stays prepared.
+    void query(const QString& sql, const QVariantList& params, TVnQuery& q) const {
+        db->Query(sql, params, q);
+    }
+    int exec(const QString& sql, const QVariantList& params) const { return db->Exec(sql, params); }
     QString newId(const char* table, const char* column) const {
         return db->GetTbId(t(table), QLatin1String(column));
     }
 };
 
-QString num(double v) {
-    return SqlValue::Number(v);
-}
-
-QString key(qint64 v) {
-    return SqlValue::Integer(v);
+// A computed number as the ledger keeps it (see StockLedger::Normalized).
+QVariant num(double v) {
+    return StockLedger::Normalized(v);
 }
 
 QString goodsName(const TVnQuery& q, const char* idField) {
@@ -96,8 +96,9 @@ const Head kInHead{"Yw_InHead", "InHead_ID", "InFlag"};
 const Head kSaHead{"Yw_SaHead", "SaHead_Id", "SaFlag"};
 const Head kDbHead{"Yw_DbMain", "DbMain_ID", "DbState"};
 
-QString headWhere(const Head& h, qint64 id) {
-    return QLatin1String(" where ") + QLatin1String(h.key) + "=" + key(id);
+// The head row, its key bound.
+QString headWhere(const Head& h) {
+    return QLatin1String(" where ") + QLatin1String(h.key) + "=?";
 }
 
 // Tests and changes the state in one statement; refuses when the document is
@@ -105,24 +106,29 @@ QString headWhere(const Head& h, qint64 id) {
 void changeState(const Ctx& c, const Head& h, qint64 id, bool approve, const QString& user) {
     const QString state = QLatin1String(h.state);
     QString sql = "update " + c.t(h.table) + " set " + state;
-    if (approve)
-        sql += "=1,Shr=" + SqlValue::Quoted(user) + ",sh_date=" + c.db->FormatDate(c.db->GetServerTime()) +
-               headWhere(h, id) + " and (" + state + "=0 or " + state + " is null)";
-    else
-        sql += "=0,Shr='',sh_date=null" + headWhere(h, id) + " and " + state + "=1";
-    if (c.exec(sql) > 0)
+    QVariantList params;
+    // The server's date, read in the update itself rather than by a statement of its own.
+    if (approve) {
+        sql += "=1,Shr=?,sh_date=" + c.db->Dialect().currentDateSql() + headWhere(h) + " and (" + state +
+               "=0 or " + state + " is null)";
+        params << StockLedger::BoundText(user) << id;
+    } else {
+        sql += "=0,Shr='',sh_date=null" + headWhere(h) + " and " + state + "=1";
+        params << id;
+    }
+    if (c.exec(sql, params) > 0)
         return;
     TVnQuery q;
-    c.query("select " + state + " from " + c.t(h.table) + headWhere(h, id), q);
+    c.query("select " + state + " from " + c.t(h.table) + headWhere(h), {id}, q);
     refuse(q.IsEmpty() ? kNotFound : approve ? kAlreadyApproved : kNotApproved);
 }
 
 // Locks the head row and returns its state; refuses when it is missing.
 int lockedState(const Ctx& c, const Head& h, qint64 id) {
     TVnQuery q;
-    c.query("select " + QLatin1String(h.state) + " from " + c.t(h.table) + headWhere(h, id) +
+    c.query("select " + QLatin1String(h.state) + " from " + c.t(h.table) + headWhere(h) +
                 c.db->Dialect().forUpdate(),
-            q);
+            {id}, q);
     if (q.IsEmpty())
         refuse(kNotFound);
     q.First();
@@ -146,20 +152,19 @@ public:
         if (m_rows.isEmpty())
             return;
         qint64 next = StockLedger::DrawIds(c.db, c.p, "Yw_KcData_Change", "KcChangeId", int(m_rows.size()));
-        QStringList values;
+        QList<QVariantList> values;
         // The batch code and goods of the taken row go along, so a withdrawal
         // can recreate the row when it has been deleted meanwhile.
         for (const Item& r : m_rows) {
             const LedgerSet::Row& taken = set.At(r.row);
-            values << "(" + key(next++) + "," + SqlValue::Quoted(objType) + "," + key(r.objId) + "," +
-                          key(taken.id) + "," + num(r.useNum) + "," + SqlValue::Quoted(taken.pc) + "," +
-                          key(taken.goods) + ")";
+            values.append({next++, objType, r.objId, taken.id, num(r.useNum),
+                           StockLedger::BoundText(taken.pc), taken.goods});
         }
         StockLedger::InsertRows(
             c.db,
             "insert into " + c.t("Yw_KcData_Change") +
                 "(KcChangeId,ObjType,ObjId,KcId_Change,UseNum,KcPc_Change,GoodsId_Change)",
-            values);
+            7, values);
     }
 
 private:
@@ -213,16 +218,21 @@ struct InLine {
     double price = 0;
 };
 
-QList<InLine> readInLines(const Ctx& c, qint64 id, bool needPrice) {
+// With pricesUnlessProduction, each line needs a price unless the document
+// is a production receipt, whose cost comes from the materials it consumes
+// (ScSh_SetYlData).
+QList<InLine> readInLines(const Ctx& c, qint64 id, bool pricesUnlessProduction) {
     TVnQuery q;
-    c.query("select a.InDetail_Id,a.GoodsId_In,a.InPc,a.InNum,a.In_Price,b.PosiId_In,g.GoodsName from " +
+    c.query("select a.InDetail_Id,a.GoodsId_In,a.InPc,a.InNum,a.In_Price,b.PosiId_In,b.Yw_Type,g.GoodsName "
+            "from " +
                 c.t("Yw_InDetail") + " a join " + c.t("Yw_InHead") +
                 " b on a.InMain_Id=b.InHead_ID left join " + c.t("Jb_Goods") +
-                " g on g.Goods_Id=a.GoodsId_In where a.InMain_Id=" + key(id) + " order by a.InDetail_Id",
-            q);
+                " g on g.Goods_Id=a.GoodsId_In where a.InMain_Id=? order by a.InDetail_Id",
+            {id}, q);
     QList<InLine> lines;
     for (q.First(); !q.Eof(); q.Next()) {
         const QString name = goodsName(q, "GoodsId_In");
+        const bool needPrice = pricesUnlessProduction && q.FieldByName("Yw_Type").AsInteger() != 1;
         if (q.FieldByName("PosiId_In").IsNull())
             refuse(kNoWarehouse);
         if (q.FieldByName("InNum").IsNull())
@@ -256,8 +266,8 @@ QList<ProductLine> readProductLines(const Ctx& c, qint64 id) {
     TVnQuery q;
     c.query("select a.InDetail_Id,a.GoodsId_In,a.InNum,b.GoodsName,c.PosiId_In from " + c.t("Yw_InDetail") +
                 " a join " + c.t("Yw_InHead") + " c on a.InMain_Id=c.InHead_ID join " + c.t("Jb_Goods") +
-                " b on a.GoodsId_In=b.Goods_Id where a.InMain_Id=" + key(id) + " order by a.InDetail_Id",
-            q);
+                " b on a.GoodsId_In=b.Goods_Id where a.InMain_Id=? order by a.InDetail_Id",
+            {id}, q);
     QList<ProductLine> lines;
     QList<qint64> products;
     for (q.First(); !q.Eof(); q.Next()) {
@@ -275,12 +285,12 @@ QList<ProductLine> readProductLines(const Ctx& c, qint64 id) {
     if (lines.isEmpty())
         return lines;
     TVnQuery b;
+    const QVariantList productKeys = StockLedger::PaddedKeys(StockLedger::SortedUnique(products));
     c.query("select b.GoodsId_Cp_Bom,b.GoodsId_Yl_Bom,b.UseNum,g.GoodsName,g.Unit2_Num from " +
                 c.t("Jb_GoodsBom") + " b left join " + c.t("Jb_Goods") +
                 " g on g.Goods_Id=b.GoodsId_Yl_Bom where b.GoodsId_Cp_Bom in (" +
-                StockLedger::IdList(StockLedger::SortedUnique(products)) +
-                ") order by b.GoodsId_Cp_Bom,b.gBom_Id",
-            b);
+                StockLedger::Placeholders(int(productKeys.size())) + ") order by b.GoodsId_Cp_Bom,b.gBom_Id",
+            productKeys, b);
     QHash<qint64, QList<BomLine>> bills;
     for (b.First(); !b.Eof(); b.Next()) {
         if (b.FieldByName("UseNum").IsNull())
@@ -314,8 +324,8 @@ std::optional<double> unitCostOf(const LedgerSet& set, qint64 goods, qint64 posi
 QList<MoveLine> readMoveLines(const Ctx& c, qint64 id) {
     TVnQuery q;
     c.query("select GoodsId_Db,GoodsPc_Db,DbNum,PosiId_In,PosiId_Out,GoodsName from " +
-                c.t("V_Yw_DbData_Detail") + " where DbMainId_Detail=" + key(id) + " order by DbDetail_Id",
-            q);
+                c.t("V_Yw_DbData_Detail") + " where DbMainId_Detail=? order by DbDetail_Id",
+            {id}, q);
     QList<MoveLine> lines;
     for (q.First(); !q.Eof(); q.Next()) {
         if (q.FieldByName("PosiId_In").IsNull() || q.FieldByName("PosiId_Out").IsNull())
@@ -341,9 +351,30 @@ struct Allocation {
     QString pc;
     double useNum = 0;
     QString name;
+    bool madeForSale = false; // see madeForSaleTest
 };
 
-QList<Allocation> readAllocations(const Ctx& c, const QString& objType, const QString& lines) {
+QString saleLinesOf(const Ctx& c) {
+    return "select SaDetail_Id from " + c.t("Yw_SaDetail") + " where SaMain_Id=?";
+}
+
+QString receiptLinesOf(const Ctx& c) {
+    return "select InDetail_Id from " + c.t("Yw_InDetail") + " where InMain_Id=?";
+}
+
+// Whether ledger row k is an empty batch row that the allocation of a sales
+// document (bound once) made for goods never held in its warehouse: no stock,
+// no cost, no batch code, and no other document's allocation points at it.
+QString madeForSaleTest(const Ctx& c) {
+    return " k.KcNum=0 and k.KcInPrice is null and k.Pc='' and not exists (select 1 from " +
+           c.t("Yw_KcData_Change") +
+           " o where o.KcId_Change=k.KcData_Id and not (o.ObjType='SA' and o.ObjId in (" + saleLinesOf(c) +
+           ")))";
+}
+
+// The allocation rows of document `id`'s lines (`lines` selects them, the
+// document bound once).
+QList<Allocation> readAllocations(const Ctx& c, const QString& objType, const QString& lines, qint64 id) {
     // Driven from the document's lines, so the lookup never walks all allocation
     // rows. The goods is named after the ledger row, else the recorded goods,
     // else the line.
@@ -359,16 +390,19 @@ QList<Allocation> readAllocations(const Ctx& c, const QString& objType, const QS
                     " d on d.SaMain_Id=h.SaHead_Id where d.SaDetail_Id=a.ObjId)"
               : "(select h.PosiId_In from " + c.t("Yw_InHead") + " h join " + c.t("Yw_InDetail") +
                     " d on d.InMain_Id=h.InHead_ID where d.InDetail_Id=a.ObjId)";
+    // The batch rows a sales allocation made are marked in the same read.
+    const QString madeForSale =
+        sales ? "case when" + madeForSaleTest(c) + " then 1 else 0 end" : QStringLiteral("0");
+    const QVariantList params = sales ? QVariantList{id, objType, id} : QVariantList{objType, id};
     TVnQuery q;
     c.query("select a.KcChangeId,a.KcId_Change,a.UseNum,k.KcData_Id,coalesce(k.GoodsId_Kc," + takenGoods +
                 ") as TakenGoods,coalesce(k.PosiId_Kc," + headPosi +
-                ") as TakenPosi,coalesce(k.Pc,a.KcPc_Change,'') as TakenPc,g.GoodsName from " +
-                c.t("Yw_KcData_Change") + " a left join " + c.t("Yw_KcData") +
+                ") as TakenPosi,coalesce(k.Pc,a.KcPc_Change,'') as TakenPc,g.GoodsName," + madeForSale +
+                " as MadeForSale from " + c.t("Yw_KcData_Change") + " a left join " + c.t("Yw_KcData") +
                 " k on k.KcData_Id=a.KcId_Change left join " + c.t("Jb_Goods") +
                 " g on g.Goods_Id=coalesce(k.GoodsId_Kc," + takenGoods + "," + lineGoods +
-                ") where a.ObjType=" + SqlValue::Quoted(objType) + " and a.ObjId in (" + lines +
-                ") order by a.KcChangeId",
-            q);
+                ") where a.ObjType=? and a.ObjId in (" + lines + ") order by a.KcChangeId",
+            params, q);
     QList<Allocation> rows;
     for (q.First(); !q.Eof(); q.Next()) {
         const QString name = goodsName(q, "KcId_Change");
@@ -377,44 +411,20 @@ QList<Allocation> readAllocations(const Ctx& c, const QString& objType, const QS
         rows.append({q.FieldByName("KcChangeId").AsLargeInt(), q.FieldByName("KcId_Change").AsLargeInt(),
                      !q.FieldByName("KcData_Id").IsNull(), q.FieldByName("TakenGoods").AsLargeInt(),
                      q.FieldByName("TakenPosi").AsLargeInt(), q.FieldByName("TakenPc").AsString(),
-                     q.FieldByName("UseNum").AsFloat(), name});
+                     q.FieldByName("UseNum").AsFloat(), name, q.FieldByName("MadeForSale").AsInteger() == 1});
     }
     return rows;
 }
 
-QString saleLinesOf(const Ctx& c, qint64 id) {
-    return "select SaDetail_Id from " + c.t("Yw_SaDetail") + " where SaMain_Id=" + key(id);
-}
-
-// The empty batch rows that the allocation of sales document `id` made for
-// goods never held in its warehouse: no stock, no cost, no batch code, and
-// no other document's allocation points at them.
-QString madeForSaleWhere(const Ctx& c, qint64 id) {
-    const QString lines = saleLinesOf(c, id);
-    return " k.KcNum=0 and k.KcInPrice is null and k.Pc='' and k.KcData_Id in (select a.KcId_Change from " +
-           c.t("Yw_KcData_Change") + " a where a.ObjType='SA' and a.ObjId in (" + lines +
-           ")) and not exists (select 1 from " + c.t("Yw_KcData_Change") +
-           " o where o.KcId_Change=k.KcData_Id and not (o.ObjType='SA' and o.ObjId in (" + lines + ")))";
-}
-
-QSet<qint64> batchesMadeForSale(const Ctx& c, qint64 id) {
-    TVnQuery q;
-    c.query("select k.KcData_Id from " + c.t("Yw_KcData") + " k where" + madeForSaleWhere(c, id), q);
-    QSet<qint64> ids;
-    for (q.First(); !q.Eof(); q.Next())
-        ids.insert(q.FieldByName("KcData_Id").AsLargeInt());
-    return ids;
-}
-
-// Removes those rows before the allocation rows pointing at them go: a
+// Removes the batch rows that the allocation of sales document `id` made
+// (see madeForSaleTest) before the allocation rows pointing at them go: a
 // document deleted or allocated again leaves no batch behind.
 void dropBatchesMadeForSale(const Ctx& c, qint64 id) {
     c.exec("delete from " + c.t("Yw_KcData") + " where KcData_Id in (select k.KcData_Id from " +
-           c.t("Yw_KcData") + " k where" + madeForSaleWhere(c, id) + ")");
-}
-
-QString receiptLinesOf(const Ctx& c, qint64 id) {
-    return "select InDetail_Id from " + c.t("Yw_InDetail") + " where InMain_Id=" + key(id);
+               c.t("Yw_KcData") + " k where k.KcData_Id in (select a.KcId_Change from " +
+               c.t("Yw_KcData_Change") + " a where a.ObjType='SA' and a.ObjId in (" + saleLinesOf(c) +
+               ")) and" + madeForSaleTest(c) + ")",
+           {id, id});
 }
 
 // Moves the allocated quantities out of their batches (an approval; refuses
@@ -463,10 +473,10 @@ QList<QPair<qint64, int>> giveBackAllocations(LedgerSet& set, const QList<Alloca
 // Points allocation rows at the rows that replaced their deleted batches, so
 // approving the document again takes from them (after Flush: new rows have keys).
 void repointAllocations(const Ctx& c, const LedgerSet& set, const QList<QPair<qint64, int>>& moved) {
-    QList<QPair<qint64, QString>> batches;
+    QList<QPair<qint64, QVariant>> batches;
     for (const auto& [change, row] : moved)
-        batches.append({change, key(set.At(row).id)});
-    StockLedger::UpdateByKey(c.db, c.t("Yw_KcData_Change"), "KcId_Change", "KcChangeId", batches);
+        batches.append({change, set.At(row).id});
+    StockLedger::UpdateByKey(c.db, c.t("Yw_KcData_Change"), "KcId_Change", "integer", "KcChangeId", batches);
 }
 
 struct SaleLine {
@@ -479,8 +489,8 @@ struct SaleLine {
 QList<SaleLine> readSaleLines(const Ctx& c, qint64 id) {
     TVnQuery q;
     c.query("select SaDetail_Id,GoodsId_Sa,PosiId_Sa,SaNum,GoodsName from " + c.t("V_Yw_SaDetail_Ser") +
-                " where SaMain_Id=" + key(id) + " order by SaDetail_Id",
-            q);
+                " where SaMain_Id=? order by SaDetail_Id",
+            {id}, q);
     QList<SaleLine> lines;
     for (q.First(); !q.Eof(); q.Next()) {
         if (q.FieldByName("PosiId_Sa").IsNull())
@@ -525,16 +535,11 @@ bool TInvxYwApp::In_Sh(const QString& sMainId) {
     QHash<qint64, qint64> created;
     const bool ok = runOperation(sMainId, m_outcome, [&](const Ctx& c, qint64 id) {
         changeState(c, kInHead, id, true, m_userName);
-        // A production receipt's cost comes from the materials it consumes
-        // (ScSh_SetYlData), so its lines need no price of their own.
-        const bool production =
-            c.db->ScalarQuery("select Yw_Type from " + c.t("Yw_InHead") + " where InHead_ID=?", {id})
-                .AsInteger() == 1;
-        const QList<InLine> lines = readInLines(c, id, !production);
+        const QList<InLine> lines = readInLines(c, id, true);
         LedgerSet set(c.db, c.p);
         set.Load(placesOf(lines), true);
-        QHash<qint64, int> newRows;           // receipt line -> new batch
-        QList<QPair<qint64, QString>> lastIn; // a new batch sets the goods' last purchase price
+        QHash<qint64, int> newRows;            // receipt line -> new batch
+        QList<QPair<qint64, QVariant>> lastIn; // a new batch sets the goods' last purchase price
         for (const InLine& l : lines) {
             bool isNew = false;
             const int row = set.AddToBatch(l.goods, l.posi, l.pc, l.num, l.price, &isNew);
@@ -544,13 +549,14 @@ bool TInvxYwApp::In_Sh(const QString& sMainId) {
             lastIn.append({l.goods, num(l.price)});
         }
         set.Flush();
-        QHash<qint64, QString> lastPerGoods; // the last new batch of a goods wins
-        QList<QPair<qint64, QString>> prices;
+        QHash<qint64, QVariant> lastPerGoods; // the last new batch of a goods wins
+        QList<QPair<qint64, QVariant>> prices;
         for (const auto& [goods, price] : lastIn)
             lastPerGoods.insert(goods, price);
         for (auto it = lastPerGoods.cbegin(); it != lastPerGoods.cend(); ++it)
             prices.append({it.key(), it.value()});
-        StockLedger::UpdateByKey(c.db, c.t("Jb_Goods"), "LastIn_Price", "Goods_Id", prices);
+        StockLedger::UpdateByKey(c.db, c.t("Jb_Goods"), "LastIn_Price", "double precision", "Goods_Id",
+                                 prices);
         for (auto it = newRows.cbegin(); it != newRows.cend(); ++it)
             created.insert(it.key(), set.At(it.value()).id);
         m_newBatchesHead = id;
@@ -587,8 +593,8 @@ bool TInvxYwApp::ScSh_SetYlData(const QString& sScdId) {
             refuse(kNotApproved);
         TVnQuery done;
         c.query("select count(*) from " + c.t("Yw_KcData_Change") + " where ObjType='SC' and ObjId in (" +
-                    receiptLinesOf(c, id) + ")",
-                done);
+                    receiptLinesOf(c) + ")",
+                {id}, done);
         done.First();
         if (done.Field(0).AsInteger() > 0)
             refuse(kAlreadyConsumed);
@@ -600,7 +606,7 @@ bool TInvxYwApp::ScSh_SetYlData(const QString& sScdId) {
         LedgerSet set(c.db, c.p);
         set.Load(materials, true);
         AllocationRows consumed;
-        QList<QPair<qint64, QString>> unitCosts, batchCosts, lastIn;
+        QList<QPair<qint64, QVariant>> unitCosts, batchCosts, lastIn;
         for (const ProductLine& l : lines) {
             std::optional<double> lineCost;
             for (const BomLine& b : l.bom) {
@@ -616,7 +622,7 @@ bool TInvxYwApp::ScSh_SetYlData(const QString& sScdId) {
             if (!lineCost || l.num == 0)
                 continue; // nothing consumed: In_Price stays as it was
             // In_Price stays a unit price: the line's own material cost per product.
-            const QString unitCost = num(*lineCost / l.num);
+            const QVariant unitCost = num(*lineCost / l.num);
             unitCosts.append({l.detail, unitCost});
             if (newBatches.contains(l.detail)) {
                 batchCosts.append({newBatches.value(l.detail), unitCost});
@@ -625,9 +631,10 @@ bool TInvxYwApp::ScSh_SetYlData(const QString& sScdId) {
         }
         set.Flush();
         consumed.insert(c, "SC", set);
-        StockLedger::UpdateByKey(c.db, c.t("Yw_InDetail"), "In_Price", "InDetail_Id", unitCosts);
-        StockLedger::UpdateByKey(c.db, c.t("Yw_KcData"), "KcInPrice", "KcData_Id", batchCosts);
-        StockLedger::UpdateByKey(c.db, c.t("Jb_Goods"), "LastIn_Price", "Goods_Id", lastIn);
+        const QString number = QStringLiteral("double precision");
+        StockLedger::UpdateByKey(c.db, c.t("Yw_InDetail"), "In_Price", number, "InDetail_Id", unitCosts);
+        StockLedger::UpdateByKey(c.db, c.t("Yw_KcData"), "KcInPrice", number, "KcData_Id", batchCosts);
+        StockLedger::UpdateByKey(c.db, c.t("Jb_Goods"), "LastIn_Price", number, "Goods_Id", lastIn);
     });
 }
 
@@ -636,10 +643,11 @@ bool TInvxYwApp::ScUnSh_SetYlData(const QString& sScdId) {
         if (lockedState(c, kInHead, id) == 1)
             refuse(kAlreadyApproved);
         LedgerSet set(c.db, c.p);
-        giveBackAllocations(set, readAllocations(c, "SC", receiptLinesOf(c, id)));
+        giveBackAllocations(set, readAllocations(c, "SC", receiptLinesOf(c), id));
         set.Flush();
         c.exec("delete from " + c.t("Yw_KcData_Change") + " where ObjType='SC' and ObjId in (" +
-               receiptLinesOf(c, id) + ")");
+                   receiptLinesOf(c) + ")",
+               {id});
     });
 }
 
@@ -689,17 +697,19 @@ bool TInvxYwApp::Sa_SetDetail(const QString& sMainId) {
         const QList<SaleLine> lines = readSaleLines(c, id);
         dropBatchesMadeForSale(c, id);
         c.exec("delete from " + c.t("Yw_KcData_Change") + " where ObjType='SA' and ObjId in (" +
-               saleLinesOf(c, id) + ")");
+                   saleLinesOf(c) + ")",
+               {id});
         LedgerSet set(c.db, c.p);
         set.Load(placesOf(lines), false); // nothing moves: no stock is locked
         AllocationRows allocated;
-        QList<QPair<qint64, QString>> costs;
+        QList<QPair<qint64, QVariant>> costs;
         // Each line carries its own cost, never that of the lines before it.
         for (const SaleLine& l : lines)
             costs.append({l.detail, num(allocateLine(set, l, allocated))});
         set.Flush();
         allocated.insert(c, "SA", set);
-        StockLedger::UpdateByKey(c.db, c.t("Yw_SaDetail"), "TIn_Price", "SaDetail_Id", costs);
+        StockLedger::UpdateByKey(c.db, c.t("Yw_SaDetail"), "TIn_Price", "double precision", "SaDetail_Id",
+                                 costs);
     });
 }
 
@@ -715,13 +725,14 @@ QString TInvxYwApp::CheckCanSaSh(const QString& sMainId) {
     CurDBAction->Query("select a.GoodsName from " + p +
                            "Jb_Goods a,(select d.GoodsId_Sa,h.PosiId_Sa,sum(d.SaNum) as "
                            "CurSaNum,min(d.SaDetail_Id) as FirstLine from " +
-                           p + "Yw_SaDetail d," + p + "Yw_SaHead h where d.SaMain_Id=" + key(id) +
-                           " and d.SaMain_Id=h.SaHead_Id group by d.GoodsId_Sa,h.PosiId_Sa) b where "
+                           p + "Yw_SaDetail d," + p +
+                           "Yw_SaHead h where d.SaMain_Id=? and d.SaMain_Id=h.SaHead_Id group by "
+                           "d.GoodsId_Sa,h.PosiId_Sa) b where "
                            "a.Goods_Id=b.GoodsId_Sa and b.CurSaNum>coalesce((select sum(k.KcNum) from " +
                            p +
                            "Yw_KcData k where k.GoodsId_Kc=b.GoodsId_Sa and k.PosiId_Kc=b.PosiId_Sa),0) "
                            "order by b.FirstLine",
-                       {}, q);
+                       {id}, q);
     q.First();
     return q.IsEmpty() ? QString() : q.FieldByName("GoodsName").AsString();
 }
@@ -729,15 +740,14 @@ QString TInvxYwApp::CheckCanSaSh(const QString& sMainId) {
 bool TInvxYwApp::Sa_Sh(const QString& sMainId) {
     return runOperation(sMainId, m_outcome, [&](const Ctx& c, qint64 id) {
         changeState(c, kSaHead, id, true, m_userName);
-        const QList<Allocation> rows = readAllocations(c, "SA", saleLinesOf(c, id));
+        const QList<Allocation> rows = readAllocations(c, "SA", saleLinesOf(c), id);
         if (rows.isEmpty())
             refuse(kNoAllocation);
-        const QSet<qint64> made = batchesMadeForSale(c, id);
         LedgerSet set(c.db, c.p);
         takeAllocations(set, rows);
         // Sold from a batch the allocation made: it ends at 0, not below.
         for (const Allocation& a : rows)
-            if (made.contains(a.batch))
+            if (a.madeForSale)
                 set.Add(set.FindId(a.batch), a.useNum);
         // The tidy works on the rows just locked, so it commits or rolls back
         // with the approval.
@@ -750,7 +760,7 @@ bool TInvxYwApp::Sa_UnSh(const QString& sMainId) {
     return runOperation(sMainId, m_outcome, [&](const Ctx& c, qint64 id) {
         changeState(c, kSaHead, id, false, m_userName);
         LedgerSet set(c.db, c.p);
-        const auto moved = giveBackAllocations(set, readAllocations(c, "SA", saleLinesOf(c, id)));
+        const auto moved = giveBackAllocations(set, readAllocations(c, "SA", saleLinesOf(c), id));
         set.Flush();
         repointAllocations(c, set, moved);
     });

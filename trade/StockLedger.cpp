@@ -78,35 +78,80 @@ qint64 DrawIds(TDBAction* db, const QString& prefix, const QString& table, const
         return 0;
     // The counter row as GetTbId keeps it: table (with prefix) and column in capitals.
     const QString counter = prefix + "APP_SysId";
-    const QString where = " where IDTable=" + SqlValue::Quoted((prefix + table).toUpper()) +
-                          " and IdName=" + SqlValue::Quoted(column.toUpper());
-    if (db->Exec("update " + counter + " set IDValue=IDValue+" + QString::number(count) + where) == 1)
-        return db->ScalarQuery("select IDValue from " + counter + where).AsLargeInt() - count + 1;
+    const QString where = " where IDTable=? and IdName=?";
+    const QVariant name = (prefix + table).toUpper(), idColumn = column.toUpper();
+    if (db->Exec("update " + counter + " set IDValue=IDValue+?" + where, {count, name, idColumn}) == 1)
+        return db->ScalarQuery("select IDValue from " + counter + where, {name, idColumn}).AsLargeInt() -
+               count + 1;
     // No counter yet: GetTbId starts it, the rest of the block follows.
     const qint64 first = db->GetTbId(prefix + table, column).toLongLong();
     if (count > 1 &&
-        db->Exec("update " + counter + " set IDValue=IDValue+" + QString::number(count - 1) + where) != 1)
+        db->Exec("update " + counter + " set IDValue=IDValue+?" + where, {count - 1, name, idColumn}) != 1)
         throw TDbError(QStringLiteral("无法取得新编号：") + table);
     return first;
 }
 
-void InsertRows(TDBAction* db, const QString& head, const QStringList& rows) {
-    for (qsizetype at = 0; at < rows.size(); at += kSlice)
-        db->Exec(head + " values " + rows.mid(at, kSlice).join(','));
+QString Placeholders(int count) {
+    QString marks;
+    marks.reserve(count * 2);
+    for (int n = 0; n < count; ++n)
+        marks += n == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+    return marks;
 }
 
-int UpdateByKey(TDBAction* db, const QString& table, const QString& column, const QString& keyColumn,
-                const QList<QPair<qint64, QString>>& values) {
+QVariant BoundText(const QString& text) {
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
+int PaddedCount(qsizetype count) {
+    int size = 1;
+    while (size < count)
+        size *= 2;
+    return size;
+}
+
+QVariantList PaddedKeys(const QList<qint64>& keys) {
+    QVariantList padded;
+    for (qint64 key : keys)
+        padded << key;
+    while (!padded.isEmpty() && padded.size() < PaddedCount(padded.size()))
+        padded << padded.last();
+    return padded;
+}
+
+void InsertRows(TDBAction* db, const QString& head, int columns, const QList<QVariantList>& rows) {
+    const QString row = "(" + Placeholders(columns) + ")";
+    for (qsizetype at = 0; at < rows.size(); at += kSlice) {
+        const QList<QVariantList> slice = rows.mid(at, kSlice);
+        QVariantList params;
+        for (const QVariantList& values : slice)
+            params += values;
+        db->Exec(head + " values " + QStringList(slice.size(), row).join(','), params);
+    }
+}
+
+int UpdateByKey(TDBAction* db, const QString& table, const QString& column, const QString& sqlType,
+                const QString& keyColumn, const QList<QPair<qint64, QVariant>>& values) {
     int changed = 0;
     for (qsizetype at = 0; at < values.size(); at += kSlice) {
-        QString cases;
+        QList<QPair<qint64, QVariant>> slice = values.mid(at, kSlice);
         QList<qint64> keys;
-        for (const auto& [key, value] : values.mid(at, kSlice)) {
-            cases += " when " + QString::number(key) + " then " + value;
-            keys << key;
+        for (const auto& pair : slice)
+            keys << pair.first;
+        const QVariantList padded = PaddedKeys(keys);
+        // A repeated key meets its own value in the first "when": nothing changes.
+        while (slice.size() < padded.size())
+            slice << slice.last();
+        QString cases;
+        QVariantList params;
+        for (const auto& [key, value] : slice) {
+            cases += " when ? then cast(? as " + sqlType + ")";
+            params << key << value;
         }
+        params += padded;
         changed += db->Exec("update " + table + " set " + column + "=case " + keyColumn + cases +
-                            " end where " + keyColumn + " in (" + IdList(keys) + ")");
+                                " end where " + keyColumn + " in (" + Placeholders(int(padded.size())) + ")",
+                            params);
     }
     return changed;
 }
@@ -119,12 +164,12 @@ void LedgerSet::index(int row) {
     m_byGoods[r.goods].append(row);
 }
 
-void LedgerSet::read(const QString& where, const QString& forUpdate) {
+void LedgerSet::read(const QString& where, const QVariantList& params, const QString& forUpdate) {
     // Always in goods and key order: locks are taken in that one order everywhere.
     TVnQuery q;
     m_db->Query("select KcData_Id,GoodsId_Kc,PosiId_Kc,Pc,KcNum,KcInPrice from " + m_prefix +
                     "Yw_KcData where " + where + " order by GoodsId_Kc,KcData_Id" + forUpdate,
-                {}, q);
+                params, q);
     for (q.First(); !q.Eof(); q.Next()) {
         Row r;
         r.id = q.Field(0).AsLargeInt();
@@ -142,8 +187,10 @@ void LedgerSet::read(const QString& where, const QString& forUpdate) {
 void LedgerSet::Load(const QList<qint64>& goods, bool lock) {
     const QList<qint64> wanted = SortedUnique(goods);
     const QString forUpdate = lock ? m_db->Dialect().forUpdate() : QString();
-    for (qsizetype at = 0; at < wanted.size(); at += kSlice)
-        read("GoodsId_Kc in (" + IdList(wanted.mid(at, kSlice)) + ")", forUpdate);
+    for (qsizetype at = 0; at < wanted.size(); at += kSlice) {
+        const QVariantList keys = PaddedKeys(wanted.mid(at, kSlice));
+        read("GoodsId_Kc in (" + Placeholders(int(keys.size())) + ")", keys, forUpdate);
+    }
 }
 
 void LedgerSet::Load(const QList<Place>& places, bool lock) {
@@ -152,11 +199,17 @@ void LedgerSet::Load(const QList<Place>& places, bool lock) {
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
     const QString forUpdate = lock ? m_db->Dialect().forUpdate() : QString();
     for (qsizetype at = 0; at < wanted.size(); at += kSlice) {
+        QList<Place> slice = wanted.mid(at, kSlice);
+        // Padded like a list of keys: a repeated place reads no row twice.
+        while (slice.size() < PaddedCount(slice.size()))
+            slice << slice.last();
         QStringList terms;
-        for (const Place& p : wanted.mid(at, kSlice))
-            terms << "(GoodsId_Kc=" + QString::number(p.first) +
-                         " and PosiId_Kc=" + QString::number(p.second) + ")";
-        read(terms.join(" or "), forUpdate);
+        QVariantList params;
+        for (const Place& p : slice) {
+            terms << QStringLiteral("(GoodsId_Kc=? and PosiId_Kc=?)");
+            params << p.first << p.second;
+        }
+        read(terms.join(" or "), params, forUpdate);
     }
 }
 
@@ -221,26 +274,27 @@ void LedgerSet::AssignIds() {
 
 void LedgerSet::Flush() {
     AssignIds();
-    QStringList inserts;
-    QList<QPair<qint64, QString>> changes;
+    QList<QVariantList> inserts;
+    QList<QPair<qint64, QVariant>> changes;
     for (Row& r : m_rows) {
         if (r.isNew) {
-            inserts << "(" + QString::number(r.id) + "," + QString::number(r.goods) + "," +
-                           (r.price ? SqlValue::Number(*r.price) : QString("null")) + "," +
-                           SqlValue::Quoted(r.pc) + "," + SqlValue::Number(r.num) + "," +
-                           QString::number(r.posi) + ")";
+            inserts.append(
+                {r.id, r.goods,
+                 r.price ? QVariant(Normalized(*r.price)) : QVariant(QMetaType::fromType<double>()),
+                 BoundText(r.pc), Normalized(r.num), r.posi});
             r.isNew = false;
         } else if (r.num != r.loaded) {
-            changes.append({r.id, SqlValue::Number(r.num)});
+            changes.append({r.id, Normalized(r.num)});
         }
         r.loaded = r.num;
     }
     InsertRows(m_db,
-               "insert into " + m_prefix + "Yw_KcData(KcData_Id,GoodsId_Kc,KcInPrice,Pc,KcNum,PosiId_Kc)",
+               "insert into " + m_prefix + "Yw_KcData(KcData_Id,GoodsId_Kc,KcInPrice,Pc,KcNum,PosiId_Kc)", 6,
                inserts);
     // The rows were read under lock (or in the one write transaction): a row
     // that is gone now means the ledger was changed behind the transaction's back.
-    if (UpdateByKey(m_db, m_prefix + "Yw_KcData", "KcNum", "KcData_Id", changes) != changes.size())
+    if (UpdateByKey(m_db, m_prefix + "Yw_KcData", "KcNum", "double precision", "KcData_Id", changes) !=
+        changes.size())
         throw TDbError(QStringLiteral("库存记录已被他人删除，请重试。"));
 }
 

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <optional>
 
 class TDBAction;
@@ -29,11 +30,23 @@ INVXAPP_EXPORT QList<qint64> SortedUnique(QList<qint64> ids);
 INVXAPP_EXPORT qint64 DrawIds(TDBAction* db, const QString& prefix, const QString& table,
                               const QString& column, int count);
 
-// Several rows in few statements: a multi-row insert, and an update that
-// sets one column per key through CASE. Rows go out in slices.
-INVXAPP_EXPORT void InsertRows(TDBAction* db, const QString& head, const QStringList& rows);
+// Several rows in few statements, with bound values so the statement text
+// repeats and stays prepared: a multi-row insert (rows of `columns` values),
+// and an update that sets one column per key through CASE (`sqlType` is the
+// column's type: a bound value in CASE has none of its own). Rows go out in
+// slices.
+INVXAPP_EXPORT void InsertRows(TDBAction* db, const QString& head, int columns,
+                               const QList<QVariantList>& rows);
 INVXAPP_EXPORT int UpdateByKey(TDBAction* db, const QString& table, const QString& column,
-                               const QString& keyColumn, const QList<QPair<qint64, QString>>& values);
+                               const QString& sqlType, const QString& keyColumn,
+                               const QList<QPair<qint64, QVariant>>& values);
+// "?,?,?" for `count` bound values; lists of keys are padded to a power of
+// two (the last key repeated) so a few statement texts serve every length.
+INVXAPP_EXPORT QString Placeholders(int count);
+INVXAPP_EXPORT int PaddedCount(qsizetype count);
+// Text to bind: an empty text is '', never null (a null QString binds as null).
+INVXAPP_EXPORT QVariant BoundText(const QString& text);
+INVXAPP_EXPORT QVariantList PaddedKeys(const QList<qint64>& keys);
 
 // The ledger rows of some goods, read once (and locked, on engines with row
 // locks, in ascending goods and row order so two workstations never wait for
@@ -88,7 +101,7 @@ private:
     QHash<QPair<qint64, qint64>, QList<int>> m_byPlace;
     QHash<qint64, QList<int>> m_byGoods;
     void index(int row);
-    void read(const QString& where, const QString& forUpdate);
+    void read(const QString& where, const QVariantList& params, const QString& forUpdate);
 };
 
 // Nets each goods' negative rows against its positive rows in the same
