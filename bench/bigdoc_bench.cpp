@@ -22,6 +22,7 @@
 #include <QRandomGenerator>
 #include <QTextStream>
 #include <cmath>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -44,6 +45,14 @@ public:
     void show(const QString&, const QString&, MsgIcon) override {}
     bool ask(const QString&, const QString&) override { return false; }
 };
+
+// Processor time of this process: on SQLite all of the work, and unlike the
+// elapsed time hardly touched by other programs on a busy machine.
+double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
 
 [[noreturn]] void die(const QString& why) {
     QTextStream(stderr) << "bench_bigdoc: " << why << Qt::endl;
@@ -177,8 +186,13 @@ const QList<Step> kSteps{
     {"production withdrawal", [] { return WithdrawDocument("production", kProduction); }},
 };
 
-// Milliseconds per step, one fresh database.
-QList<double> runOnce(SqlDialect::Engine engine, int lines) {
+struct Figure {
+    double ms = 0;
+    double cpuMs = 0;
+};
+
+// Elapsed and processor milliseconds per step, one fresh database.
+QList<Figure> runOnce(SqlDialect::Engine engine, int lines) {
     TestHome home;
     TestDatabase db(engine);
     if (!db.ok())
@@ -188,30 +202,34 @@ QList<double> runOnce(SqlDialect::Engine engine, int lines) {
     CurDBAction = &db.db();
     CurInvxYwApp->SetCurUserName(QStringLiteral("基准测试"));
     const Stock before = stockOf(db.db());
-    QList<double> ms;
+    QList<Figure> figures;
     for (const Step& s : kSteps) {
         QElapsedTimer timer;
         timer.start();
+        const double cpu = cpuMs();
         if (!s.work())
             die(s.name + ": " + CurInvxYwApp->LastMessage());
-        ms << timer.nsecsElapsed() / 1e6;
-        out << "    " << s.name << ": " << ms.last() << " ms" << Qt::endl;
+        figures.append({timer.nsecsElapsed() / 1e6, cpuMs() - cpu});
+        out << "    " << s.name << ": " << figures.last().ms << " ms, client CPU " << figures.last().cpuMs
+            << " ms" << Qt::endl;
     }
     if (!sameStock(before, stockOf(db.db())))
         die("the stock after the withdrawals differs from the stock before");
     CurDBAction = nullptr;
-    return ms;
+    return figures;
 }
 
-QList<double> best(SqlDialect::Engine engine, int lines, int repeat) {
-    QList<double> ms;
+QList<Figure> best(SqlDialect::Engine engine, int lines, int repeat) {
+    QList<Figure> fastest;
     for (int r = 0; r < repeat; ++r) {
         out << SqlDialect(engine).name() << ", " << lines << " lines, run " << r + 1 << Qt::endl;
-        const QList<double> run = runOnce(engine, lines);
+        const QList<Figure> run = runOnce(engine, lines);
+        if (fastest.isEmpty())
+            fastest = run;
         for (qsizetype k = 0; k < run.size(); ++k)
-            ms.size() > k ? void(ms[k] = std::min(ms[k], run[k])) : ms.append(run[k]);
+            fastest[k] = {std::min(fastest[k].ms, run[k].ms), std::min(fastest[k].cpuMs, run[k].cpuMs)};
     }
-    return ms;
+    return fastest;
 }
 
 } // namespace
@@ -247,21 +265,24 @@ int main(int argc, char** argv) {
     QString head = "| engine | step |";
     QString rule = "|---|---|";
     for (int size : sizes) {
-        head += QString(" %1 lines, ms |").arg(size);
+        head += QString(" %1 lines: ms / client CPU ms |").arg(size);
         rule += "---|";
     }
-    head += QString(" ratio %1 / %2 |").arg(sizes.last()).arg(sizes.first());
+    head += QString(" ratio %1 / %2: ms / CPU |").arg(sizes.last()).arg(sizes.first());
     rule += "---|";
     QStringList table{head, rule};
     for (SqlDialect::Engine e : engines) {
-        QList<QList<double>> perSize;
+        QList<QList<Figure>> perSize;
         for (int size : sizes)
             perSize << best(e, size, repeat);
         for (qsizetype k = 0; k < kSteps.size(); ++k) {
             QString line = "| " + SqlDialect(e).name() + " | " + kSteps[k].name + " |";
-            for (const QList<double>& ms : perSize)
-                line += QString(" %1 |").arg(ms[k], 0, 'f', 0);
-            line += QString(" %1 |").arg(perSize.last()[k] / perSize.first()[k], 0, 'f', 1);
+            for (const QList<Figure>& figures : perSize)
+                line += QString(" %1 / %2 |").arg(figures[k].ms, 0, 'f', 0).arg(figures[k].cpuMs, 0, 'f', 0);
+            const Figure &big = perSize.last()[k], &small = perSize.first()[k];
+            line += QString(" %1 / %2 |")
+                        .arg(big.ms / small.ms, 0, 'f', 1)
+                        .arg(big.cpuMs / small.cpuMs, 0, 'f', 1);
             table << line;
         }
     }
