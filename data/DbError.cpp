@@ -17,6 +17,7 @@ const FailureText kFailureTexts[] = {
     {DbFailure::Busy, "deadlock detected"},
     {DbFailure::Busy, "lock timeout"},
     {DbFailure::Busy, "could not serialize access"},
+    {DbFailure::Busy, "(55P03)"}, // lock_not_available: lock_timeout ran out, in any server language
     {DbFailure::NotADatabase, "file is not a database"},
     {DbFailure::NotADatabase, "database disk image is malformed"},
     {DbFailure::ReadOnly, "attempt to write a readonly database"},
@@ -74,6 +75,5 @@ void ShowDbError(const TDbError& error, const QString& caption) {
         details << error.detail();
     if (!error.sql().isEmpty())
         details << error.sql();
-    const QString text = error.advice().isEmpty() ? error.message() : error.advice();
-    Msg::errorDetail(text, details.join(QStringLiteral("\n\n")), caption);
+    Msg::errorDetail(error.userText(), details.join(QStringLiteral("\n\n")), caption);
 }

@@ -27,6 +27,9 @@ public:
     // The advice alone (empty for other failures) and the driver text alone.
     QString advice() const { return DbFailureAdvice(m_failure); }
     QString detail() const { return m_detail; }
+    // What the user reads: the advice when there is one (the driver's
+    // English stays a detail), else the message.
+    QString userText() const { return advice().isEmpty() ? m_message : advice(); }
 
 private:
     QString m_message;

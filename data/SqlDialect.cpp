@@ -52,6 +52,11 @@ QString SqlDialect::forUpdate() const {
     return m_engine == PostgreSQL ? QStringLiteral(" for update") : QString();
 }
 
+QString SqlDialect::lockWaitSql(int milliseconds) const {
+    return m_engine == PostgreSQL ? QStringLiteral("set lock_timeout = %1").arg(milliseconds)
+                                  : QStringLiteral("PRAGMA busy_timeout = %1").arg(milliseconds);
+}
+
 QString SqlDialect::equalsIgnoreCase(const QString& expr, const QString& sqlValue) const {
     // The column as text: PostgreSQL has no lower() of a number or a date.
     return "lower(" + castText(expr) + ")=lower(" + sqlValue + ")";

@@ -31,6 +31,10 @@ public:
     // Appended to a SELECT that must lock the rows it reads (empty on SQLite,
     // whose write transaction already excludes other writers).
     QString forUpdate() const;
+    // Statement setting how long a statement of this session waits for a lock
+    // held by another connection before it fails as busy (SQLite's busy
+    // timeout, PostgreSQL's lock_timeout), so both engines give up alike.
+    QString lockWaitSql(int milliseconds) const;
     // Equality / LIKE that ignores letter case, the same way on both engines;
     // a column of any type is compared as text.
     QString equalsIgnoreCase(const QString& expr, const QString& sqlValue) const;

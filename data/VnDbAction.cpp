@@ -144,6 +144,14 @@ bool statementLogOn() {
     return on;
 }
 
+// How long a statement waits for another workstation's lock before it fails
+// as busy: Config.ini [Database] LockWaitSeconds, 30 by default, at least 1.
+int lockWaitMilliseconds() {
+    const int seconds = IniInfo::ReadInteger(IniInfo::ConfigIni(), QStringLiteral("Database"),
+                                             QStringLiteral("LockWaitSeconds"), 30);
+    return std::max(seconds, 1) * 1000;
+}
+
 // A SQLite file the program must not open: missing or empty, where SQLite
 // would silently start a new database. Empty when the file is fine.
 QString sqliteFileProblem(const QString& file) {
@@ -198,7 +206,7 @@ bool TDBAction::Open(const DbConnectionInfo& info, QString* error) {
                           : QSqlDatabase::addDatabase(m_dialect.driver(), m_connectionName);
     if (info.engine == SqlDialect::SQLite) {
         db.setDatabaseName(info.sqliteFile());
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitMilliseconds()));
     } else {
         db.setDatabaseName(info.database);
         db.setHostName(info.host);
@@ -233,6 +241,10 @@ bool TDBAction::startSession(QString* error) {
         }
         q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
         q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        // A large document's approval changes more pages in one transaction
+        // than the default 2 MB page cache holds; spilled pages would be
+        // written to the WAL and read back again and again.
+        q.exec(QStringLiteral("PRAGMA cache_size=-65536"));
     } else {
         q.exec(QStringLiteral("set client_min_messages to warning"));
         // Kept statements are planned for their values each time, as plain
@@ -240,6 +252,9 @@ bool TDBAction::startSession(QString* error) {
         // rows can walk whole tables.
         q.exec(QStringLiteral("set plan_cache_mode to force_custom_plan"));
     }
+    // Without a limit a PostgreSQL row lock is waited for forever; with it a
+    // waiting approval ends as busy, as on SQLite.
+    q.exec(m_dialect.lockWaitSql(lockWaitMilliseconds()));
     ++m_generation;
     const auto handlers = m_sessionHandlers;
     for (const auto& handler : handlers) {

@@ -70,7 +70,7 @@ Result inOneTransaction(const std::function<bool()>& first, const std::function<
         tx.commit();
         return {true, QString(), false};
     } catch (const TDbError& e) {
-        return refused(QStringLiteral("对不起,数据保存失败!\n") + e.message(), true);
+        return refused(QStringLiteral("对不起,数据保存失败!\n") + e.userText(), true);
     }
 }
 

@@ -80,7 +80,7 @@ bool runOperation(const QString& sMainId, TInvxYwApp::Outcome& outcome,
         outcome.message = r.text;
     } catch (const TDbError& e) {
         outcome.dbFailure = true;
-        outcome.message = QStringLiteral("对不起,数据保存失败!\n") + e.message();
+        outcome.message = QStringLiteral("对不起,数据保存失败!\n") + e.userText();
     }
     Msg::warn(outcome.message);
     return false;

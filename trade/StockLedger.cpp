@@ -162,6 +162,9 @@ void LedgerSet::index(int row) {
         m_byId.insert(r.id, row);
     m_byPlace[{r.goods, r.posi}].append(row);
     m_byGoods[r.goods].append(row);
+    const QPair<Place, QString> batch{{r.goods, r.posi}, r.pc.toCaseFolded()};
+    if (!m_byBatch.contains(batch)) // the oldest row of a batch is the one found
+        m_byBatch.insert(batch, row);
 }
 
 void LedgerSet::read(const QString& where, const QVariantList& params, const QString& forUpdate) {
@@ -214,10 +217,7 @@ void LedgerSet::Load(const QList<Place>& places, bool lock) {
 }
 
 int LedgerSet::Find(qint64 goods, qint64 posi, const QString& pc) const {
-    for (int row : m_byPlace.value({goods, posi}))
-        if (m_rows[row].pc.compare(pc, Qt::CaseInsensitive) == 0)
-            return row;
-    return -1;
+    return m_byBatch.value({{goods, posi}, pc.toCaseFolded()}, -1);
 }
 
 QList<int> LedgerSet::RowsOf(qint64 goods) const {

@@ -100,6 +100,9 @@ private:
     QHash<qint64, int> m_byId;
     QHash<QPair<qint64, qint64>, QList<int>> m_byPlace;
     QHash<qint64, QList<int>> m_byGoods;
+    // Goods, warehouse and case-folded batch code -> the oldest row, so a
+    // line finds its batch without walking the batches of its warehouse.
+    QHash<QPair<Place, QString>, int> m_byBatch;
     void index(int row);
     void read(const QString& where, const QVariantList& params, const QString& forUpdate);
 };

@@ -624,6 +624,9 @@ void TestDbAction::failuresGetChineseAdvice_data() {
                                  << "另一台工作站正在保存";
     QTest::newRow("postgres deadlock")
         << "ERROR:  deadlock detected\nQPSQL: Unable to create query" << int(DbFailure::Busy) << "再试";
+    QTest::newRow("postgres lock wait over, server in another language")
+        << "FEHLER:  storniere Anfrage wegen Zeitüberschreitung einer Sperre (55P03)" << int(DbFailure::Busy)
+        << "另一台工作站正在保存";
     QTest::newRow("not a database") << "file is not a database Unable to execute statement"
                                     << int(DbFailure::NotADatabase) << "备份恢复";
     QTest::newRow("damaged file") << "database disk image is malformed" << int(DbFailure::NotADatabase)

@@ -1,4 +1,6 @@
+#include "DbError.h"
 #include "DocumentApproval.h"
+#include "IniInfo.h"
 #include "InvxAppVcl.h"
 #include "InvxYwApp.h"
 #include "LedgerFixture.h"
@@ -8,6 +10,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <tuple>
 
 namespace {
 
@@ -175,6 +178,8 @@ private slots:
     void ledgerAgreesWithApprovedDocuments();
     void twoProcessesApproveSalesOnce_data() { TestDatabase::addEngineRows(); }
     void twoProcessesApproveSalesOnce();
+    void approvalWaitingForAnotherWorkstation_data();
+    void approvalWaitingForAnotherWorkstation();
 };
 
 void TestLedgerInvariant::ledgerAgreesWithApprovedDocuments_data() {
@@ -261,6 +266,70 @@ void TestLedgerInvariant::twoProcessesApproveSalesOnce() {
         QCOMPARE(Fx::saState(id), 1);
     QCOMPARE(Fx::total(1), 60.0 - 7 * docs);
     QCOMPARE(Fx::total(2), 50.0 - 3 * docs);
+}
+
+void TestLedgerInvariant::approvalWaitingForAnotherWorkstation_data() {
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<QString>("stateSql");
+    const QList<std::tuple<const char*, qint64, const char*>> kinds{
+        {"purchase", 1, "select InFlag from Yw_InHead where InHead_ID=1"},
+        {"production", 2, "select InFlag from Yw_InHead where InHead_ID=2"},
+        {"transfer", 1, "select DbState from Yw_DbMain where DbMain_ID=1"},
+        {"sales", 1, "select SaFlag from Yw_SaHead where SaHead_Id=1"},
+    };
+    for (const auto& [kind, id, stateSql] : kinds)
+        addEngineCase(kind, [&](QTestData& row) { row << QString(kind) << id << QString(stateSql); });
+}
+
+// Another workstation holds the write lock (SQLite) or the ledger rows
+// (PostgreSQL) while this one approves: after the lock wait of the setting
+// the approval ends with the Chinese busy advice, and nothing of it stays.
+void TestLedgerInvariant::approvalWaitingForAnotherWorkstation() {
+    QFETCH(int, engine);
+    QFETCH(QString, kind);
+    QFETCH(qint64, id);
+    QFETCH(QString, stateSql);
+    LedgerTestEnv env(engine);
+    QVERIFY(IniInfo::WriteString(IniInfo::ConfigIni(), "Database", "LockWaitSeconds", "1"));
+    QVERIFY(env.db.db().Open(env.db.info())); // the setting is read when connecting
+    Fx::goods(1, "面粉");
+    Fx::goods(2, "曲奇");
+    Fx::bom(1, 2, 1, 1.5);
+    Fx::posi(1);
+    Fx::posi(2);
+    Fx::batch(1, 1, 1, "A", 30, 2.0);
+    Fx::inHead(1, 1);
+    Fx::inLine(1, 1, 1, "A", 5, 2.0);
+    Fx::inHead(2, 1, 1);
+    Fx::inLine(2, 2, 2, "S1", 4, 0);
+    Fx::dbHead(1, 1, 2);
+    Fx::dbLine(3, 1, 1, "A", 4);
+    Fx::saHead(1, 1);
+    Fx::saLine(4, 1, 1, 6);
+    QVERIFY(AllocateSalesDocument(1));
+    const QList<double> before = Fx::rows(1) + Fx::rows(2);
+
+    TDBAction other;
+    QVERIFY(other.TestConnect());
+    {
+        TDbTransaction saving(&other);
+        other.Exec("update Yw_KcData set KcNum=KcNum");
+        QString message;
+        bool dbError = false;
+        QVERIFY(!ApproveDocument(kind, id, &message, &dbError));
+        QVERIFY(dbError);
+        const QString expected = QStringLiteral("对不起,数据保存失败!\n") + DbFailureAdvice(DbFailure::Busy);
+        QCOMPARE(message, expected);
+        QCOMPARE(env.messages.lastText(), expected);
+        QCOMPARE(Fx::count(stateSql), 0);
+    }
+    COMPARE_QUANTITIES(Fx::rows(1) + Fx::rows(2), before);
+    QCOMPARE(Fx::count("select count(*) from Yw_KcData_Change where ObjType='SC'"), 0);
+    // The lock gone, the same approval goes through.
+    QVERIFY2(ApproveDocument(kind, id), qPrintable(env.messages.lastText()));
+    QCOMPARE(Fx::count(stateSql), 1);
 }
 
 QTEST_MAIN(TestLedgerInvariant)
