@@ -72,8 +72,10 @@ QString row(const QStringList& values) {
     return "(" + values.join(',') + ")";
 }
 
+// Generated rows as multi-row inserts, a few hundred rows per statement.
 void insert(TDBAction& db, const QString& head, const QStringList& rows) {
-    StockLedger::InsertRows(&db, head, rows);
+    for (qsizetype from = 0; from < rows.size(); from += 400)
+        db.Exec(head + " values " + rows.mid(from, 400).join(','));
 }
 
 // The ledger (every goods with 20 batches over the 5 warehouses), bills of

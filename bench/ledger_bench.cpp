@@ -485,6 +485,11 @@ public:
         m_shape = generate(dbA.db(), m_batches);
         generate(dbB.db(), m_batches);
         generate(dbC.db(), m_batches);
+        // A working PostgreSQL server has analysed its tables (autovacuum);
+        // freshly generated ones have no statistics and get poor plans.
+        if (m_engine == SqlDialect::PostgreSQL)
+            for (TestDatabase* d : {&dbA, &dbB, &dbC})
+                d->db().Exec("analyze");
         out << "  generated " << m_batches << " batches and " << m_shape.goods << " goods three times in "
             << gen.elapsed() / 1000.0 << " s" << Qt::endl;
         homeA.copyDist(); // the entity settings of the document save
