@@ -8,6 +8,7 @@
 // it was before, else the bench stops.
 //
 //   bench_bigdoc [--sizes 15000,150000] [--engines sqlite,postgresql] [--repeat 1]
+#include "BenchSupport.h"
 #include "DocumentApproval.h"
 #include "InvxYwApp.h"
 #include "MessageService.h"
@@ -40,19 +41,8 @@ constexpr qint64 kProduction = 2;
 constexpr qint64 kTransfer = 1;
 constexpr qint64 kSale = 1;
 
-class QuietMessages : public MessageService {
-public:
-    void show(const QString&, const QString&, MsgIcon) override {}
-    bool ask(const QString&, const QString&) override { return false; }
-};
-
-// Processor time of this process: on SQLite all of the work, and unlike the
-// elapsed time hardly touched by other programs on a busy machine.
-double cpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
+using BenchSupport::cpuMs;
+using BenchSupport::QuietMessages;
 
 [[noreturn]] void die(const QString& why) {
     QTextStream(stderr) << "bench_bigdoc: " << why << Qt::endl;
@@ -247,18 +237,9 @@ int main(int argc, char** argv) {
     int repeat = 1;
     const QStringList args = app.arguments().mid(1);
     for (int a = 0; a + 1 < args.size(); a += 2) {
-        if (args[a] == "--sizes") {
-            sizes.clear();
-            for (const QString& s : args[a + 1].split(','))
-                sizes << s.toInt();
-        } else if (args[a] == "--engines") {
-            engines.clear();
-            for (const QString& e : args[a + 1].split(',')) {
-                SqlDialect::Engine engine;
-                if (SqlDialect::engineFromName(e, &engine))
-                    engines << engine;
-            }
-        } else if (args[a] == "--repeat") {
+        if (BenchSupport::readSizesOrEngines(args[a], args[a + 1], sizes, engines))
+            continue;
+        if (args[a] == "--repeat") {
             repeat = std::max(1, args[a + 1].toInt());
         }
     }

@@ -11,6 +11,7 @@
 //
 //   bench_ledger [--sizes 10000,100000] [--engines sqlite,postgresql]
 //                [--kinds sales,purchase,production,save]
+#include "BenchSupport.h"
 #include "DocumentApproval.h"
 #include "DocumentSave.h"
 #include "IniInfo.h"
@@ -46,19 +47,8 @@ constexpr int kLines = 5;
 // document (as the program does), the other inside one outer transaction.
 constexpr int kRounds = 2;
 
-class QuietMessages : public MessageService {
-public:
-    void show(const QString& text, const QString&, MsgIcon) override { last = text; }
-    bool ask(const QString&, const QString&) override { return false; }
-    QString last;
-};
-
-// Processor time of this process (the client side; on SQLite that is all of it).
-double cpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
+using BenchSupport::cpuMs;
+using BenchSupport::QuietMessages;
 
 [[noreturn]] void die(const QString& why) {
     QTextStream(stderr) << "bench_ledger: " << why << Qt::endl;
@@ -681,18 +671,9 @@ int main(int argc, char** argv) {
     QStringList kinds; // empty: all of sales, purchase, production, save
     const QStringList args = app.arguments().mid(1);
     for (int a = 0; a + 1 < args.size(); a += 2) {
-        if (args[a] == "--sizes") {
-            sizes.clear();
-            for (const QString& s : args[a + 1].split(','))
-                sizes << s.toInt();
-        } else if (args[a] == "--engines") {
-            engines.clear();
-            for (const QString& e : args[a + 1].split(',')) {
-                SqlDialect::Engine engine;
-                if (SqlDialect::engineFromName(e, &engine))
-                    engines << engine;
-            }
-        } else if (args[a] == "--kinds") {
+        if (BenchSupport::readSizesOrEngines(args[a], args[a + 1], sizes, engines))
+            continue;
+        if (args[a] == "--kinds") {
             kinds = args[a + 1].split(',');
         }
     }
