@@ -2,9 +2,13 @@
 // Small pieces the ledger benchmarks share.
 #include "MessageService.h"
 #include "SqlDialect.h"
+#include "SqlValue.h"
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTextStream>
+#include <cstdlib>
 #include <ctime>
 
 namespace BenchSupport {
@@ -23,6 +27,22 @@ inline double cpuMs() {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+[[noreturn]] inline void die(const QString& why) {
+    QTextStream(stderr) << QCoreApplication::applicationName() << ": " << why << Qt::endl;
+    std::exit(1);
+}
+
+// Literals for generated rows.
+inline QString n(double v) {
+    return SqlValue::Number(v);
+}
+inline QString i(qint64 v) {
+    return SqlValue::Integer(v);
+}
+inline QString t(const QString& v) {
+    return SqlValue::Quoted(v);
 }
 
 // "--sizes 1000,2000" and "--engines sqlite,postgresql"; false for any other flag.

@@ -44,20 +44,11 @@ constexpr qint64 kSale = 1;
 using BenchSupport::cpuMs;
 using BenchSupport::QuietMessages;
 
-[[noreturn]] void die(const QString& why) {
-    QTextStream(stderr) << "bench_bigdoc: " << why << Qt::endl;
-    std::exit(1);
-}
+using BenchSupport::die;
+using BenchSupport::i;
+using BenchSupport::n;
+using BenchSupport::t;
 
-QString n(double v) {
-    return SqlValue::Number(v);
-}
-QString i(qint64 v) {
-    return SqlValue::Integer(v);
-}
-QString t(const QString& v) {
-    return SqlValue::Quoted(v);
-}
 QString row(const QStringList& values) {
     return "(" + values.join(',') + ")";
 }

@@ -50,10 +50,10 @@ constexpr int kRounds = 2;
 using BenchSupport::cpuMs;
 using BenchSupport::QuietMessages;
 
-[[noreturn]] void die(const QString& why) {
-    QTextStream(stderr) << "bench_ledger: " << why << Qt::endl;
-    std::exit(1);
-}
+using BenchSupport::die;
+using BenchSupport::i;
+using BenchSupport::n;
+using BenchSupport::t;
 
 // ---------------------------------------------------------------- generation
 
@@ -79,16 +79,6 @@ private:
     QString m_head;
     QStringList m_rows;
 };
-
-QString n(double v) {
-    return SqlValue::Number(v);
-}
-QString i(qint64 v) {
-    return SqlValue::Integer(v);
-}
-QString t(const QString& v) {
-    return SqlValue::Quoted(v);
-}
 
 double money(QRandomGenerator& r, int from, int to) {
     return r.bounded(from * 100, to * 100) / 100.0;
@@ -219,6 +209,17 @@ const QList<TableSpec> kTables{
 using Rows = QHash<QString, QVariantList>; // key text -> key values + values
 using Snapshot = QList<Rows>;
 
+// The current row's values, and its key columns joined as the row's key.
+QString readRow(const TVnQuery& q, const TableSpec& spec, QVariantList& values) {
+    QStringList key;
+    for (int c = 0; c < q.FieldCount(); ++c) {
+        values << q.Field(c).Value();
+        if (c < spec.keys.size())
+            key << q.Field(c).AsString();
+    }
+    return key.join('|');
+}
+
 Snapshot snapshot(TDBAction& db) {
     Snapshot s;
     for (const TableSpec& spec : kTables) {
@@ -227,13 +228,7 @@ Snapshot snapshot(TDBAction& db) {
         Rows rows;
         for (q.First(); !q.Eof(); q.Next()) {
             QVariantList v;
-            QStringList key;
-            for (int c = 0; c < q.FieldCount(); ++c) {
-                v << q.Field(c).Value();
-                if (c < spec.keys.size())
-                    key << q.Field(c).AsString();
-            }
-            rows.insert(key.join('|'), v);
+            rows.insert(readRow(q, spec, v), v);
         }
         s << rows;
     }
@@ -434,13 +429,7 @@ QList<Change> documentChanges(TDBAction& db, const DocumentScope& scope, Snapsho
                  {}, q);
         for (q.First(); !q.Eof(); q.Next()) {
             QVariantList v;
-            QStringList key;
-            for (int c = 0; c < q.FieldCount(); ++c) {
-                v << q.Field(c).Value();
-                if (c < spec.keys.size())
-                    key << q.Field(c).AsString();
-            }
-            const QString rowKey = key.join('|');
+            const QString rowKey = readRow(q, spec, v);
             const auto old = state[k].constFind(rowKey);
             if (old != state[k].cend() && old.value() == v)
                 continue;
