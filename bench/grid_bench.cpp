@@ -1,6 +1,6 @@
 // Grid benchmark: a 1,000,000-row query in the grid, each operation against
 // its own bare statement on the same connection in the same run:
-//   open            count + first page
+//   open            count + first page, and the same shown in a plain QTableView
 //   sort by a title the ordered first page
 //   footer sums     the sum statement
 //   bench_grid [rows] [--no-export]   SQLite, and PostgreSQL when VNDESK_TEST_PG is set
@@ -37,6 +37,36 @@ void fill(TDBAction& db, int rows) {
         ") select x, '商品 ' || (x % 5000), x % 97, (x % 1000) * 0.25, '2024-01-01 08:00:00' from c");
 }
 
+// The floor of any grid: the same count and first page shown by a plain
+// QTableView over a model that only holds those rows.
+class BareModel : public QAbstractTableModel {
+public:
+    void set(int count, const TVnQuery& page) {
+        beginResetModel();
+        m_count = count;
+        m_columns = page.FieldNames().size();
+        m_rows.clear();
+        for (int r = 0; r < page.RecordCount(); ++r) {
+            QVariantList row;
+            for (int f = 0; f < m_columns; ++f)
+                row << page.Value(r, f);
+            m_rows << row;
+        }
+        endResetModel();
+    }
+    int rowCount(const QModelIndex&) const override { return m_count; }
+    int columnCount(const QModelIndex&) const override { return m_columns; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || index.row() >= m_rows.size())
+            return QVariant();
+        return m_rows[index.row()][index.column()];
+    }
+
+private:
+    int m_count = 0, m_columns = 0;
+    QList<QVariantList> m_rows;
+};
+
 // The bare statements, each timed once per pass.
 double timed(const std::function<void()>& work) {
     QElapsedTimer t;
@@ -50,6 +80,31 @@ double bareOpen(TDBAction& db, int page) {
         TVnQuery q;
         db.Query("select count(*) from (" + kSql + ") q", {}, q);
         db.Query("select * from (" + kSql + ") q limit " + QString::number(page), {}, q);
+    });
+}
+
+// Shows what a widget has now: posted events, then the rows painted. The
+// grid's footer sums run from the event loop after this paint; they are timed apart.
+void paint(QAbstractItemView* view) {
+    QCoreApplication::sendPostedEvents();
+    view->viewport()->repaint();
+}
+
+double bareView(TDBAction& db, int page) {
+    BareModel model;
+    QTableView view;
+    view.setAlternatingRowColors(true);
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.setModel(&model);
+    view.resize(1000, 700);
+    view.show();
+    QCoreApplication::processEvents();
+    return timed([&] {
+        TVnQuery count, first;
+        db.Query("select count(*) from (" + kSql + ") q", {}, count);
+        db.Query("select * from (" + kSql + ") q limit " + QString::number(page), {}, first);
+        model.set(int(count.Field(0).AsLargeInt()), first);
+        paint(&view);
     });
 }
 
@@ -68,16 +123,13 @@ double bareSums(TDBAction& db) {
     });
 }
 
-// Shows what the grid has now: posted events, then the rows painted. The
-// footer sums run from the event loop after this paint; they are timed apart.
 void paint(TVnDbGrid& grid) {
-    QCoreApplication::sendPostedEvents();
-    grid.View()->viewport()->repaint();
+    paint(grid.View());
 }
 
 struct Result {
     QString engine;
-    double bareOpen = 1e18, bareSort = 1e18, bareSums = 1e18;
+    double bareOpen = 1e18, bareView = 1e18, bareSort = 1e18, bareSums = 1e18;
     double open = 1e18, end = 1e18, jump = 1e18, page = 1e18, sort = 1e18, sums = 1e18;
     QStringList exports;
 };
@@ -95,6 +147,7 @@ void measure(TDBAction& db, Result& r) {
     QCoreApplication::processEvents();
 
     keepBest(r.bareOpen, bareOpen(db, grid.Query()->BlockSize()));
+    keepBest(r.bareView, bareView(db, grid.Query()->BlockSize()));
     keepBest(r.bareSort, bareSort(db, grid.Query()->BlockSize()));
     keepBest(r.bareSums, bareSums(db));
 
@@ -185,20 +238,21 @@ int main(int argc, char** argv) {
     const bool exports = !args.removeAll(QStringLiteral("--no-export"));
     const int rows = args.isEmpty() ? 1000000 : args.first().toInt();
     std::printf("Grid over %d rows; times in ms (best of 3), ratio = grid / its bare statement\n\n", rows);
-    std::printf("| engine | count + first page | open, first rows shown | scroll to the end | jump to a row "
-                "(avg) | page down (avg) | ordered first page | sort by a title | sum statement | "
-                "footer sums | sort, sums / count + first page |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("| engine | count + first page | the same shown in a bare QTableView | open, first rows "
+                "shown | open / bare view | scroll to the end | jump to a row (avg) | page down (avg) | "
+                "ordered first page | sort by a title | sum statement | footer sums | sort, sums / count + "
+                "first page |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     QList<Result> results;
     for (auto engine : TestDatabase::engines()) {
         const Result r = run(engine, rows, exports);
         results << r;
-        std::printf("| %s | %.1f | %s | %s | %s | %s | %.1f | %s | %.1f | %s | %.2f×, %.2f× |\n",
-                    qPrintable(r.engine), r.bareOpen, qPrintable(cell(r.open, r.bareOpen)),
-                    qPrintable(cell(r.end, r.bareOpen)), qPrintable(cell(r.jump, r.bareOpen)),
-                    qPrintable(cell(r.page, r.bareOpen)), r.bareSort, qPrintable(cell(r.sort, r.bareSort)),
-                    r.bareSums, qPrintable(cell(r.sums, r.bareSums)), r.sort / r.bareOpen,
-                    r.sums / r.bareOpen);
+        std::printf(
+            "| %s | %.1f | %.1f | %s | %.2f× | %s | %s | %s | %.1f | %s | %.1f | %s | %.2f×, %.2f× |\n",
+            qPrintable(r.engine), r.bareOpen, r.bareView, qPrintable(cell(r.open, r.bareOpen)),
+            r.open / r.bareView, qPrintable(cell(r.end, r.bareOpen)), qPrintable(cell(r.jump, r.bareOpen)),
+            qPrintable(cell(r.page, r.bareOpen)), r.bareSort, qPrintable(cell(r.sort, r.bareSort)),
+            r.bareSums, qPrintable(cell(r.sums, r.bareSums)), r.sort / r.bareOpen, r.sums / r.bareOpen);
         std::fflush(stdout);
     }
     if (exports) {
