@@ -178,6 +178,29 @@ Shape generate(TDBAction& db, int batches) {
             }
         }
     }
+    {
+        // The history a working ledger carries: approved sales documents whose
+        // lines took from the batches, so the allocation table grows with the
+        // ledger and the server's statistics know it when the approvals look
+        // into it (on an empty table they picked plans that walk it).
+        RowWriter h(db, "insert into Yw_SaHead(SaHead_Id,Sa_AutoNum,ClientId,PosiId_Sa,SaFlag,Shr)");
+        RowWriter d(db, "insert into Yw_SaDetail(SaDetail_Id,SaMain_Id,GoodsId_Sa,SaPc,SaNum,Sa_Price,"
+                        "DisCount_Detail,TIn_Price)");
+        RowWriter a(db,
+                    "insert into Yw_KcData_Change(KcChangeId,ObjType,ObjId,KcId_Change,UseNum,KcPc_Change,"
+                    "GoodsId_Change)");
+        int doc = kSalesDocs * kRounds;
+        int line = doc * kLines;
+        for (int batch = 1; batch <= s.goods * kBatchesPerGoods; ++batch) {
+            const int goods = (batch - 1) / kBatchesPerGoods + 1;
+            const int posi = (batch - 1) % kBatchesPerGoods % kWarehouses + 1;
+            if (line % kLines == 0)
+                h.add({i(++doc), t("LS" + QString::number(doc)), "1", i(posi), "1", "'bench'"});
+            d.add({i(++line), i(doc), i(goods), "''", "1", "20", "1", "20"});
+            a.add({i(batch), "'SA'", i(line), i(batch), "1",
+                   t("P" + QString::number((batch - 1) % kBatchesPerGoods)), i(goods)});
+        }
+    }
     tx.commit();
     return s;
 }

@@ -113,13 +113,8 @@ QString inUseBecauseApproved(const TDocumentKind& kind, TDBAction* db, const QSt
 void deleteLines(const TDocumentKind& kind, TDBAction* db, const QString& key) {
     const QString p = TDBAction::Prefix();
     const qint64 id = key.toLongLong();
-    if (kind.kind == QLatin1String("sales")) {
-        DropBatchesMadeForSale(db, id);
-        db->Exec("delete from " + p +
-                     "Yw_KcData_Change where ObjType='SA' and ObjId in (select SaDetail_Id from " + p +
-                     "Yw_SaDetail where SaMain_Id=?)",
-                 {id});
-    }
+    if (kind.kind == QLatin1String("sales"))
+        DropSaleAllocations(db, id);
     db->Exec("delete from " + p + kind.lineTable + " where " + kind.lineLink + "=?", {id});
 }
 

@@ -3,6 +3,7 @@
 #include "SqlValue.h"
 #include "StockLedger.h"
 #include "VnDbAction.h"
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -57,6 +58,18 @@ QVariant num(double v) {
 QString goodsName(const TVnQuery& q, const char* idField) {
     const QString name = q.FieldByName("GoodsName").AsString();
     return name.isEmpty() ? q.FieldByName(idField).AsString() : name;
+}
+
+// The same for a line read without its goods' name: the name is read only
+// for the message, so the lines' read needs no join with the goods.
+QString goodsNameOf(const Ctx& c, const TVnQuery& q, const char* idField) {
+    const TVnField goods = q.FieldByName(idField);
+    const QString name =
+        goods.IsNull() ? QString()
+                       : c.db->ScalarQuery("select GoodsName from " + c.t("Jb_Goods") + " where Goods_Id=?",
+                                           {goods.AsLargeInt()})
+                             .AsString();
+    return name.isEmpty() ? goods.AsString() : name;
 }
 
 // Runs one operation in one transaction; a refusal or a database error rolls
@@ -223,22 +236,19 @@ struct InLine {
 // (ScSh_SetYlData).
 QList<InLine> readInLines(const Ctx& c, qint64 id, bool pricesUnlessProduction) {
     TVnQuery q;
-    c.query("select a.InDetail_Id,a.GoodsId_In,a.InPc,a.InNum,a.In_Price,b.PosiId_In,b.Yw_Type,g.GoodsName "
-            "from " +
+    c.query("select a.InDetail_Id,a.GoodsId_In,a.InPc,a.InNum,a.In_Price,b.PosiId_In,b.Yw_Type from " +
                 c.t("Yw_InDetail") + " a join " + c.t("Yw_InHead") +
-                " b on a.InMain_Id=b.InHead_ID left join " + c.t("Jb_Goods") +
-                " g on g.Goods_Id=a.GoodsId_In where a.InMain_Id=? order by a.InDetail_Id",
+                " b on a.InMain_Id=b.InHead_ID where a.InMain_Id=? order by a.InDetail_Id",
             {id}, q);
     QList<InLine> lines;
     for (q.First(); !q.Eof(); q.Next()) {
-        const QString name = goodsName(q, "GoodsId_In");
         const bool needPrice = pricesUnlessProduction && q.FieldByName("Yw_Type").AsInteger() != 1;
         if (q.FieldByName("PosiId_In").IsNull())
             refuse(kNoWarehouse);
         if (q.FieldByName("InNum").IsNull())
-            refuse(emptyValue(name, QStringLiteral("数量")));
+            refuse(emptyValue(goodsNameOf(c, q, "GoodsId_In"), QStringLiteral("数量")));
         if (needPrice && q.FieldByName("In_Price").IsNull())
-            refuse(emptyValue(name, QStringLiteral("单价")));
+            refuse(emptyValue(goodsNameOf(c, q, "GoodsId_In"), QStringLiteral("单价")));
         lines.append({q.FieldByName("InDetail_Id").AsLargeInt(), q.FieldByName("GoodsId_In").AsLargeInt(),
                       q.FieldByName("PosiId_In").AsLargeInt(), q.FieldByName("InPc").AsString(),
                       q.FieldByName("InNum").AsFloat(), q.FieldByName("In_Price").AsFloat()});
@@ -372,38 +382,8 @@ QString madeForSaleTest(const Ctx& c) {
            ")))";
 }
 
-// The allocation rows of document `id`'s lines (`lines` selects them, the
-// document bound once).
-QList<Allocation> readAllocations(const Ctx& c, const QString& objType, const QString& lines, qint64 id) {
-    // Driven from the document's lines, so the lookup never walks all allocation
-    // rows. The goods is named after the ledger row, else the recorded goods,
-    // else the line.
-    const bool sales = objType == "SA";
-    const QString lineGoods =
-        sales ? "(select GoodsId_Sa from " + c.t("Yw_SaDetail") + " where SaDetail_Id=a.ObjId)"
-              : "(select GoodsId_In from " + c.t("Yw_InDetail") + " where InDetail_Id=a.ObjId)";
-    // A sales line takes its own goods; a consumed raw material is known only
-    // from what the allocation recorded.
-    const QString takenGoods = sales ? "coalesce(a.GoodsId_Change," + lineGoods + ")" : "a.GoodsId_Change";
-    const QString headPosi =
-        sales ? "(select h.PosiId_Sa from " + c.t("Yw_SaHead") + " h join " + c.t("Yw_SaDetail") +
-                    " d on d.SaMain_Id=h.SaHead_Id where d.SaDetail_Id=a.ObjId)"
-              : "(select h.PosiId_In from " + c.t("Yw_InHead") + " h join " + c.t("Yw_InDetail") +
-                    " d on d.InMain_Id=h.InHead_ID where d.InDetail_Id=a.ObjId)";
-    // The batch rows a sales allocation made are marked in the same read.
-    const QString madeForSale =
-        sales ? "case when" + madeForSaleTest(c) + " then 1 else 0 end" : QStringLiteral("0");
-    const QVariantList params = sales ? QVariantList{id, objType, id} : QVariantList{objType, id};
-    TVnQuery q;
-    c.query("select a.KcChangeId,a.KcId_Change,a.UseNum,k.KcData_Id,coalesce(k.GoodsId_Kc," + takenGoods +
-                ") as TakenGoods,coalesce(k.PosiId_Kc," + headPosi +
-                ") as TakenPosi,coalesce(k.Pc,a.KcPc_Change,'') as TakenPc,g.GoodsName," + madeForSale +
-                " as MadeForSale from " + c.t("Yw_KcData_Change") + " a left join " + c.t("Yw_KcData") +
-                " k on k.KcData_Id=a.KcId_Change left join " + c.t("Jb_Goods") +
-                " g on g.Goods_Id=coalesce(k.GoodsId_Kc," + takenGoods + "," + lineGoods +
-                ") where a.ObjType=? and a.ObjId in (" + lines + ") order by a.KcChangeId",
-            params, q);
-    QList<Allocation> rows;
+// Appends the allocation rows read by `q`, refusing one without a quantity.
+void appendAllocations(TVnQuery& q, QList<Allocation>& rows) {
     for (q.First(); !q.Eof(); q.Next()) {
         const QString name = goodsName(q, "KcId_Change");
         if (q.FieldByName("UseNum").IsNull())
@@ -413,18 +393,90 @@ QList<Allocation> readAllocations(const Ctx& c, const QString& objType, const QS
                      q.FieldByName("TakenPosi").AsLargeInt(), q.FieldByName("TakenPc").AsString(),
                      q.FieldByName("UseNum").AsFloat(), name, q.FieldByName("MadeForSale").AsInteger() == 1});
     }
+}
+
+// The allocation rows of a production receipt's lines (`lines` selects them,
+// the document bound once).
+QList<Allocation> readAllocations(const Ctx& c, const QString& objType, const QString& lines, qint64 id) {
+    // The goods is named after the ledger row, else the recorded goods, else
+    // the line; a consumed raw material is known only from what the
+    // allocation recorded.
+    const QString lineGoods = "(select GoodsId_In from " + c.t("Yw_InDetail") + " where InDetail_Id=a.ObjId)";
+    const QString headPosi = "(select h.PosiId_In from " + c.t("Yw_InHead") + " h join " +
+                             c.t("Yw_InDetail") +
+                             " d on d.InMain_Id=h.InHead_ID where d.InDetail_Id=a.ObjId)";
+    TVnQuery q;
+    c.query(
+        "select a.KcChangeId,a.KcId_Change,a.UseNum,k.KcData_Id,coalesce(k.GoodsId_Kc,a.GoodsId_Change) as "
+        "TakenGoods,coalesce(k.PosiId_Kc," +
+            headPosi +
+            ") as TakenPosi,coalesce(k.Pc,a.KcPc_Change,'') as TakenPc,g.GoodsName,0 as MadeForSale from " +
+            c.t("Yw_KcData_Change") + " a left join " + c.t("Yw_KcData") +
+            " k on k.KcData_Id=a.KcId_Change left join " + c.t("Jb_Goods") +
+            " g on g.Goods_Id=coalesce(k.GoodsId_Kc,a.GoodsId_Change," + lineGoods +
+            ") where a.ObjType=? and a.ObjId in (" + lines + ") order by a.KcChangeId",
+        {objType, id}, q);
+    QList<Allocation> rows;
+    appendAllocations(q, rows);
     return rows;
 }
 
-// Removes the batch rows that the allocation of sales document `id` made
-// (see madeForSaleTest) before the allocation rows pointing at them go: a
+// The keys of sales document `id`'s lines, in line order.
+QList<qint64> saleLineKeys(const Ctx& c, qint64 id) {
+    TVnQuery q;
+    c.query("select SaDetail_Id from " + c.t("Yw_SaDetail") + " where SaMain_Id=? order by SaDetail_Id", {id},
+            q);
+    QList<qint64> keys;
+    for (q.First(); !q.Eof(); q.Next())
+        keys << q.Field(0).AsLargeInt();
+    return keys;
+}
+
+// The allocation rows of sales document `id`, whose line keys are `lines`.
+// Driven by the keys themselves: a sub-select of the lines let the planner
+// walk every sales allocation row, so the read grew with the ledger.
+QList<Allocation> readSaleAllocations(const Ctx& c, qint64 id, const QList<qint64>& lines) {
+    // The goods is named after the ledger row, else the recorded goods, else
+    // the line; the batch rows the allocation made are marked in the same read.
+    const QString takenGoods = QStringLiteral("coalesce(k.GoodsId_Kc,a.GoodsId_Change,d.GoodsId_Sa)");
+    QList<Allocation> rows;
+    for (const QVariantList& keys : StockLedger::PaddedSlices(lines)) {
+        TVnQuery q;
+        c.query("select a.KcChangeId,a.KcId_Change,a.UseNum,k.KcData_Id," + takenGoods +
+                    " as TakenGoods,coalesce(k.PosiId_Kc,h.PosiId_Sa) as "
+                    "TakenPosi,coalesce(k.Pc,a.KcPc_Change,'') "
+                    "as TakenPc,(select GoodsName from " +
+                    c.t("Jb_Goods") + " where Goods_Id=" + takenGoods + ") as GoodsName,case when" +
+                    madeForSaleTest(c) + " then 1 else 0 end as MadeForSale from " + c.t("Yw_KcData_Change") +
+                    " a left join " + c.t("Yw_KcData") + " k on k.KcData_Id=a.KcId_Change left join " +
+                    c.t("Yw_SaDetail") + " d on d.SaDetail_Id=a.ObjId left join " + c.t("Yw_SaHead") +
+                    " h on h.SaHead_Id=d.SaMain_Id where a.ObjType='SA' and a.ObjId in (" +
+                    StockLedger::Placeholders(int(keys.size())) + ") order by a.KcChangeId",
+                QVariantList{id} + keys, q);
+        appendAllocations(q, rows);
+    }
+    // A long document is read in slices: the rows in allocation order again.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Allocation& a, const Allocation& b) { return a.change < b.change; });
+    return rows;
+}
+
+// Removes the batch rows that the allocation of sales document `id` (line
+// keys `lines`) made (see madeForSaleTest), then the allocation rows: a
 // document deleted or allocated again leaves no batch behind.
-void dropBatchesMadeForSale(const Ctx& c, qint64 id) {
-    c.exec("delete from " + c.t("Yw_KcData") + " where KcData_Id in (select k.KcData_Id from " +
-               c.t("Yw_KcData") + " k where k.KcData_Id in (select a.KcId_Change from " +
-               c.t("Yw_KcData_Change") + " a where a.ObjType='SA' and a.ObjId in (" + saleLinesOf(c) +
-               ")) and" + madeForSaleTest(c) + ")",
-           {id, id});
+void dropSaleAllocations(const Ctx& c, qint64 id, const QList<qint64>& lines) {
+    const QList<QVariantList> slices = StockLedger::PaddedSlices(lines);
+    // The batches first: the test looks at the allocation rows pointing at them.
+    for (const QVariantList& keys : slices)
+        c.exec("delete from " + c.t("Yw_KcData") + " where KcData_Id in (select k.KcData_Id from " +
+                   c.t("Yw_KcData_Change") + " a join " + c.t("Yw_KcData") +
+                   " k on k.KcData_Id=a.KcId_Change where a.ObjType='SA' and a.ObjId in (" +
+                   StockLedger::Placeholders(int(keys.size())) + ") and" + madeForSaleTest(c) + ")",
+               keys + QVariantList{id});
+    for (const QVariantList& keys : slices)
+        c.exec("delete from " + c.t("Yw_KcData_Change") + " where ObjType='SA' and ObjId in (" +
+                   StockLedger::Placeholders(int(keys.size())) + ")",
+               keys);
 }
 
 // Moves the allocated quantities out of their batches (an approval; refuses
@@ -488,15 +540,15 @@ struct SaleLine {
 
 QList<SaleLine> readSaleLines(const Ctx& c, qint64 id) {
     TVnQuery q;
-    c.query("select SaDetail_Id,GoodsId_Sa,PosiId_Sa,SaNum,GoodsName from " + c.t("V_Yw_SaDetail_Ser") +
-                " where SaMain_Id=? order by SaDetail_Id",
+    c.query("select d.SaDetail_Id,d.GoodsId_Sa,h.PosiId_Sa,d.SaNum from " + c.t("Yw_SaDetail") + " d join " +
+                c.t("Yw_SaHead") + " h on h.SaHead_Id=d.SaMain_Id where d.SaMain_Id=? order by d.SaDetail_Id",
             {id}, q);
     QList<SaleLine> lines;
     for (q.First(); !q.Eof(); q.Next()) {
         if (q.FieldByName("PosiId_Sa").IsNull())
             refuse(kNoWarehouse);
         if (q.FieldByName("SaNum").IsNull())
-            refuse(emptyValue(goodsName(q, "GoodsId_Sa"), QStringLiteral("数量")));
+            refuse(emptyValue(goodsNameOf(c, q, "GoodsId_Sa"), QStringLiteral("数量")));
         lines.append({q.FieldByName("SaDetail_Id").AsLargeInt(), q.FieldByName("GoodsId_Sa").AsLargeInt(),
                       q.FieldByName("PosiId_Sa").AsLargeInt(), q.FieldByName("SaNum").AsFloat()});
     }
@@ -525,8 +577,9 @@ double allocateLine(LedgerSet& set, const SaleLine& line, AllocationRows& out) {
 
 TInvxYwApp* CurInvxYwApp = &g_invxYwApp;
 
-void DropBatchesMadeForSale(TDBAction* db, qint64 saleId) {
-    dropBatchesMadeForSale(Ctx{db, TDBAction::Prefix()}, saleId);
+void DropSaleAllocations(TDBAction* db, qint64 saleId) {
+    const Ctx c{db, TDBAction::Prefix()};
+    dropSaleAllocations(c, saleId, saleLineKeys(c, saleId));
 }
 
 bool TInvxYwApp::In_Sh(const QString& sMainId) {
@@ -695,10 +748,10 @@ bool TInvxYwApp::Sa_SetDetail(const QString& sMainId) {
         if (lockedState(c, kSaHead, id) == 1)
             refuse(kAlreadyApproved);
         const QList<SaleLine> lines = readSaleLines(c, id);
-        dropBatchesMadeForSale(c, id);
-        c.exec("delete from " + c.t("Yw_KcData_Change") + " where ObjType='SA' and ObjId in (" +
-                   saleLinesOf(c) + ")",
-               {id});
+        QList<qint64> keys;
+        for (const SaleLine& l : lines)
+            keys << l.detail;
+        dropSaleAllocations(c, id, keys);
         LedgerSet set(c.db, c.p);
         set.Load(placesOf(lines), false); // nothing moves: no stock is locked
         AllocationRows allocated;
@@ -740,7 +793,7 @@ QString TInvxYwApp::CheckCanSaSh(const QString& sMainId) {
 bool TInvxYwApp::Sa_Sh(const QString& sMainId) {
     return runOperation(sMainId, m_outcome, [&](const Ctx& c, qint64 id) {
         changeState(c, kSaHead, id, true, m_userName);
-        const QList<Allocation> rows = readAllocations(c, "SA", saleLinesOf(c), id);
+        const QList<Allocation> rows = readSaleAllocations(c, id, saleLineKeys(c, id));
         if (rows.isEmpty())
             refuse(kNoAllocation);
         LedgerSet set(c.db, c.p);
@@ -760,7 +813,7 @@ bool TInvxYwApp::Sa_UnSh(const QString& sMainId) {
     return runOperation(sMainId, m_outcome, [&](const Ctx& c, qint64 id) {
         changeState(c, kSaHead, id, false, m_userName);
         LedgerSet set(c.db, c.p);
-        const auto moved = giveBackAllocations(set, readAllocations(c, "SA", saleLinesOf(c), id));
+        const auto moved = giveBackAllocations(set, readSaleAllocations(c, id, saleLineKeys(c, id)));
         set.Flush();
         repointAllocations(c, set, moved);
     });

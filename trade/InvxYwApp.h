@@ -56,7 +56,7 @@ private:
 extern INVXAPP_EXPORT TInvxYwApp* CurInvxYwApp;
 
 class TDBAction;
-// Removes the empty batch rows that the allocation of sales document
-// `saleId` made for goods never held in its warehouse (used when the
-// document is deleted, inside the delete's transaction). Throws TDbError.
-INVXAPP_EXPORT void DropBatchesMadeForSale(TDBAction* db, qint64 saleId);
+// Removes the allocation rows of sales document `saleId` and the empty batch
+// rows its allocation made for goods never held in its warehouse (used when
+// the document is deleted, inside the delete's transaction). Throws TDbError.
+INVXAPP_EXPORT void DropSaleAllocations(TDBAction* db, qint64 saleId);

@@ -119,6 +119,13 @@ QVariantList PaddedKeys(const QList<qint64>& keys) {
     return padded;
 }
 
+QList<QVariantList> PaddedSlices(const QList<qint64>& keys) {
+    QList<QVariantList> slices;
+    for (qsizetype at = 0; at < keys.size(); at += kSlice)
+        slices << PaddedKeys(keys.mid(at, kSlice));
+    return slices;
+}
+
 void InsertRows(TDBAction* db, const QString& head, int columns, const QList<QVariantList>& rows) {
     const QString row = "(" + Placeholders(columns) + ")";
     for (qsizetype at = 0; at < rows.size(); at += kSlice) {
@@ -188,12 +195,9 @@ void LedgerSet::read(const QString& where, const QVariantList& params, const QSt
 }
 
 void LedgerSet::Load(const QList<qint64>& goods, bool lock) {
-    const QList<qint64> wanted = SortedUnique(goods);
     const QString forUpdate = lock ? m_db->Dialect().forUpdate() : QString();
-    for (qsizetype at = 0; at < wanted.size(); at += kSlice) {
-        const QVariantList keys = PaddedKeys(wanted.mid(at, kSlice));
+    for (const QVariantList& keys : PaddedSlices(SortedUnique(goods)))
         read("GoodsId_Kc in (" + Placeholders(int(keys.size())) + ")", keys, forUpdate);
-    }
 }
 
 void LedgerSet::Load(const QList<Place>& places, bool lock) {

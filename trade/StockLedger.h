@@ -47,6 +47,9 @@ INVXAPP_EXPORT int PaddedCount(qsizetype count);
 // Text to bind: an empty text is '', never null (a null QString binds as null).
 INVXAPP_EXPORT QVariant BoundText(const QString& text);
 INVXAPP_EXPORT QVariantList PaddedKeys(const QList<qint64>& keys);
+// The keys in slices of at most 200, each padded: a long document's keys
+// never make one statement without bound.
+INVXAPP_EXPORT QList<QVariantList> PaddedSlices(const QList<qint64>& keys);
 
 // The ledger rows of some goods, read once (and locked, on engines with row
 // locks, in ascending goods and row order so two workstations never wait for

@@ -44,6 +44,8 @@ private slots:
     void emptyValuesAreRefusedBeforeWriting();
     void failureMidwayLeavesNothingApplied_data() { TestDatabase::addEngineRows(); }
     void failureMidwayLeavesNothingApplied();
+    void longSalesDocumentGoesInSlices_data() { TestDatabase::addEngineRows(); }
+    void longSalesDocumentGoesInSlices();
     void approvedSalesAreNotReallocated_data() { TestDatabase::addEngineRows(); }
     void approvedSalesAreNotReallocated();
     void documentKindMustMatch_data() { TestDatabase::addEngineRows(); }
@@ -193,6 +195,34 @@ void TestStockLedger::salesApprovalTidiesItsGoods() {
     // Warehouse 1's deficit is made good from warehouse 1's batch only.
     COMPARE_QUANTITIES(Fx::rows(1), QuantityList({10, 0, 5}));
     COMPARE_QUANTITIES(Fx::rows(2), QuantityList({-4, 6}));
+}
+
+// More lines than one statement takes: the allocation rows are read and
+// dropped slice by slice, and the batch row the allocation made for lines in
+// every slice is still the document's own.
+void TestStockLedger::longSalesDocumentGoesInSlices() {
+    QFETCH(int, engine);
+    LedgerTestEnv env(engine);
+    Fx::goods(1, kGoods);
+    Fx::goods(2, "乙商品");
+    Fx::posi(1);
+    Fx::batch(1, 1, 1, "A", 1000);
+    Fx::saHead(1, 1);
+    for (int line = 1; line <= 450; ++line)
+        Fx::saLine(line, 1, line % 2 ? 1 : 2, 1); // goods 2 was never held here
+    QVERIFY(AllocateSalesDocument(1));
+    COMPARE_QUANTITIES(Fx::rows(2, 1), QuantityList({0}));
+    // Stock of goods 2 arrives: allocated again, the empty row made for it goes.
+    Fx::batch(3, 2, 1, "B", 500);
+    QVERIFY(AllocateSalesDocument(1));
+    COMPARE_QUANTITIES(Fx::rows(2, 1), QuantityList({500}));
+    QCOMPARE(Fx::count("select count(*) from Yw_KcData_Change where ObjType='SA'"), 450);
+    QVERIFY(ApproveDocument("sales", 1));
+    COMPARE_QUANTITIES(Fx::rows(1, 1), QuantityList({775}));
+    COMPARE_QUANTITIES(Fx::rows(2, 1), QuantityList({275}));
+    QVERIFY(WithdrawDocument("sales", 1));
+    COMPARE_QUANTITIES(Fx::rows(1, 1), QuantityList({1000}));
+    COMPARE_QUANTITIES(Fx::rows(2, 1), QuantityList({500}));
 }
 
 void TestStockLedger::stockTidy_data() {
