@@ -152,19 +152,22 @@ public:
         if (m_rows.isEmpty())
             return;
         qint64 next = StockLedger::DrawIds(c.db, c.p, "Yw_KcData_Change", "KcChangeId", int(m_rows.size()));
-        QList<QVariantList> values;
-        // The batch code and goods of the taken row go along, so a withdrawal
-        // can recreate the row when it has been deleted meanwhile.
-        for (const Item& r : m_rows) {
-            const LedgerSet::Row& taken = set.At(r.row);
-            values.append({next++, objType, r.objId, taken.id, num(r.useNum),
-                           StockLedger::BoundText(taken.pc), taken.goods});
+        const QString into = c.t("Yw_KcData_Change") +
+                             "(KcChangeId,ObjType,ObjId,KcId_Change,UseNum,KcPc_Change,GoodsId_Change)";
+        // A few thousand rows at a time: the bound values of all the rows of a
+        // large document would take some hundred megabytes.
+        constexpr qsizetype kRowsAtATime = 2000;
+        for (qsizetype from = 0; from < m_rows.size(); from += kRowsAtATime) {
+            QList<QVariantList> values;
+            // The batch code and goods of the taken row go along, so a withdrawal
+            // can recreate the row when it has been deleted meanwhile.
+            for (const Item& r : m_rows.mid(from, kRowsAtATime)) {
+                const LedgerSet::Row& taken = set.At(r.row);
+                values.append({next++, objType, r.objId, taken.id, num(r.useNum),
+                               StockLedger::BoundText(taken.pc), taken.goods});
+            }
+            StockLedger::InsertRows(c.db, into, 7, values);
         }
-        StockLedger::InsertRows(
-            c.db,
-            c.t("Yw_KcData_Change") +
-                "(KcChangeId,ObjType,ObjId,KcId_Change,UseNum,KcPc_Change,GoodsId_Change)",
-            7, values);
     }
 
 private:
