@@ -8,6 +8,7 @@
 // it was before, else the bench stops.
 //
 //   bench_bigdoc [--sizes 15000,150000] [--engines sqlite,postgresql] [--repeat 1]
+//                [--kinds purchase,transfer,sales,production]
 #include "BenchSupport.h"
 #include "DocumentApproval.h"
 #include "InvxYwApp.h"
@@ -153,20 +154,22 @@ bool sameStock(const Stock& a, const Stock& b) {
 }
 
 struct Step {
+    QString kind;
     QString name;
     std::function<bool()> work;
 };
 
 const QList<Step> kSteps{
-    {"purchase approval", [] { return ApproveDocument("purchase", kPurchase); }},
-    {"purchase withdrawal", [] { return WithdrawDocument("purchase", kPurchase); }},
-    {"transfer approval", [] { return ApproveDocument("transfer", kTransfer); }},
-    {"transfer withdrawal", [] { return WithdrawDocument("transfer", kTransfer); }},
-    {"sales allocation", [] { return AllocateSalesDocument(kSale); }},
-    {"sales approval", [] { return ApproveDocument("sales", kSale); }},
-    {"sales withdrawal", [] { return WithdrawDocument("sales", kSale); }},
-    {"production approval + consumption", [] { return ApproveDocument("production", kProduction); }},
-    {"production withdrawal", [] { return WithdrawDocument("production", kProduction); }},
+    {"purchase", "purchase approval", [] { return ApproveDocument("purchase", kPurchase); }},
+    {"purchase", "purchase withdrawal", [] { return WithdrawDocument("purchase", kPurchase); }},
+    {"transfer", "transfer approval", [] { return ApproveDocument("transfer", kTransfer); }},
+    {"transfer", "transfer withdrawal", [] { return WithdrawDocument("transfer", kTransfer); }},
+    {"sales", "sales allocation", [] { return AllocateSalesDocument(kSale); }},
+    {"sales", "sales approval", [] { return ApproveDocument("sales", kSale); }},
+    {"sales", "sales withdrawal", [] { return WithdrawDocument("sales", kSale); }},
+    {"production", "production approval + consumption",
+     [] { return ApproveDocument("production", kProduction); }},
+    {"production", "production withdrawal", [] { return WithdrawDocument("production", kProduction); }},
 };
 
 struct Figure {
@@ -175,7 +178,16 @@ struct Figure {
 };
 
 // Elapsed and processor milliseconds per step, one fresh database.
-QList<Figure> runOnce(SqlDialect::Engine engine, int lines) {
+// The steps of the wanted kinds (all when none is named).
+QList<Step> stepsOf(const QStringList& kinds) {
+    QList<Step> steps;
+    for (const Step& s : kSteps)
+        if (kinds.isEmpty() || kinds.contains(s.kind))
+            steps << s;
+    return steps;
+}
+
+QList<Figure> runOnce(SqlDialect::Engine engine, int lines, const QList<Step>& steps) {
     TestHome home;
     TestDatabase db(engine);
     if (!db.ok())
@@ -186,7 +198,7 @@ QList<Figure> runOnce(SqlDialect::Engine engine, int lines) {
     CurInvxYwApp->SetCurUserName(QStringLiteral("基准测试"));
     const Stock before = stockOf(db.db());
     QList<Figure> figures;
-    for (const Step& s : kSteps) {
+    for (const Step& s : steps) {
         QElapsedTimer timer;
         timer.start();
         const double cpu = cpuMs();
@@ -202,11 +214,11 @@ QList<Figure> runOnce(SqlDialect::Engine engine, int lines) {
     return figures;
 }
 
-QList<Figure> best(SqlDialect::Engine engine, int lines, int repeat) {
+QList<Figure> best(SqlDialect::Engine engine, int lines, int repeat, const QList<Step>& steps) {
     QList<Figure> fastest;
     for (int r = 0; r < repeat; ++r) {
         out << SqlDialect(engine).name() << ", " << lines << " lines, run " << r + 1 << Qt::endl;
-        const QList<Figure> run = runOnce(engine, lines);
+        const QList<Figure> run = runOnce(engine, lines, steps);
         if (fastest.isEmpty())
             fastest = run;
         for (qsizetype k = 0; k < run.size(); ++k)
@@ -226,16 +238,22 @@ int main(int argc, char** argv) {
     QList<int> sizes{15000, 150000};
     QList<SqlDialect::Engine> engines = TestDatabase::engines();
     int repeat = 1;
+    QStringList kinds; // empty: every kind
     const QStringList args = app.arguments().mid(1);
     for (int a = 0; a + 1 < args.size(); a += 2) {
         if (BenchSupport::readSizesOrEngines(args[a], args[a + 1], sizes, engines))
             continue;
         if (args[a] == "--repeat") {
             repeat = std::max(1, args[a + 1].toInt());
+        } else if (args[a] == "--kinds") {
+            kinds = args[a + 1].split(',');
         }
     }
     if (sizes.isEmpty())
         die("no sizes");
+    const QList<Step> steps = stepsOf(kinds);
+    if (steps.isEmpty())
+        die("no such kind");
     QString head = "| engine | step |";
     QString rule = "|---|---|";
     for (int size : sizes) {
@@ -248,9 +266,9 @@ int main(int argc, char** argv) {
     for (SqlDialect::Engine e : engines) {
         QList<QList<Figure>> perSize;
         for (int size : sizes)
-            perSize << best(e, size, repeat);
-        for (qsizetype k = 0; k < kSteps.size(); ++k) {
-            QString line = "| " + SqlDialect(e).name() + " | " + kSteps[k].name + " |";
+            perSize << best(e, size, repeat, steps);
+        for (qsizetype k = 0; k < steps.size(); ++k) {
+            QString line = "| " + SqlDialect(e).name() + " | " + steps[k].name + " |";
             for (const QList<Figure>& figures : perSize)
                 line += QString(" %1 / %2 |").arg(figures[k].ms, 0, 'f', 0).arg(figures[k].cpuMs, 0, 'f', 0);
             const Figure &big = perSize.last()[k], &small = perSize.first()[k];

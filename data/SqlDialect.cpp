@@ -48,6 +48,14 @@ QString SqlDialect::beginSql() const {
     return m_engine == PostgreSQL ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
 }
 
+QString SqlDialect::insertManyRows() const {
+    return m_engine == PostgreSQL ? QStringLiteral("insert into") : QStringLiteral("insert or fail into");
+}
+
+QString SqlDialect::updateManyRows() const {
+    return m_engine == PostgreSQL ? QStringLiteral("update") : QStringLiteral("update or fail");
+}
+
 QString SqlDialect::forUpdate() const {
     return m_engine == PostgreSQL ? QStringLiteral(" for update") : QString();
 }

@@ -28,6 +28,14 @@ public:
     // Whether transaction statements (begin, commit, savepoints) can be kept
     // prepared: PostgreSQL's PREPARE takes only queries and data changes.
     bool preparesTransactionStatements() const;
+    // The start of an insert or update of many rows in one statement, inside a
+    // transaction that is rolled back whole when a statement fails. On SQLite
+    // "or fail" spares the statement its undo copy of every page it changes
+    // (a statement journal that grows with the indexes it writes into); a
+    // failed statement then keeps the rows before the failure until the
+    // rollback.
+    QString insertManyRows() const; // "insert ... into"
+    QString updateManyRows() const; // "update ..."
     // Appended to a SELECT that must lock the rows it reads (empty on SQLite,
     // whose write transaction already excludes other writers).
     QString forUpdate() const;

@@ -165,19 +165,22 @@ public:
         if (m_rows.isEmpty())
             return;
         qint64 next = StockLedger::DrawIds(c.db, c.p, "Yw_KcData_Change", "KcChangeId", int(m_rows.size()));
-        QList<QVariantList> values;
-        // The batch code and goods of the taken row go along, so a withdrawal
-        // can recreate the row when it has been deleted meanwhile.
-        for (const Item& r : m_rows) {
-            const LedgerSet::Row& taken = set.At(r.row);
-            values.append({next++, objType, r.objId, taken.id, num(r.useNum),
-                           StockLedger::BoundText(taken.pc), taken.goods});
+        const QString into = c.t("Yw_KcData_Change") +
+                             "(KcChangeId,ObjType,ObjId,KcId_Change,UseNum,KcPc_Change,GoodsId_Change)";
+        // A few thousand rows at a time: the bound values of all the rows of a
+        // large document would take some hundred megabytes.
+        constexpr qsizetype kRowsAtATime = 2000;
+        for (qsizetype from = 0; from < m_rows.size(); from += kRowsAtATime) {
+            QList<QVariantList> values;
+            // The batch code and goods of the taken row go along, so a withdrawal
+            // can recreate the row when it has been deleted meanwhile.
+            for (const Item& r : m_rows.mid(from, kRowsAtATime)) {
+                const LedgerSet::Row& taken = set.At(r.row);
+                values.append({next++, objType, r.objId, taken.id, num(r.useNum),
+                               StockLedger::BoundText(taken.pc), taken.goods});
+            }
+            StockLedger::InsertRows(c.db, into, 7, values);
         }
-        StockLedger::InsertRows(
-            c.db,
-            "insert into " + c.t("Yw_KcData_Change") +
-                "(KcChangeId,ObjType,ObjId,KcId_Change,UseNum,KcPc_Change,GoodsId_Change)",
-            7, values);
     }
 
 private:
@@ -210,6 +213,18 @@ double takeInOrder(LedgerSet& set, const QList<int>& rows, double need, bool mov
         need = StockLedger::Normalized(need - onHand);
     }
     return cost;
+}
+
+// One value per key, the last given winning: a later line of a document
+// overrides an earlier one.
+QList<QPair<qint64, QVariant>> lastPerKey(const QList<QPair<qint64, QVariant>>& values) {
+    QHash<qint64, QVariant> last;
+    for (const auto& [key, value] : values)
+        last.insert(key, value);
+    QList<QPair<qint64, QVariant>> result;
+    for (auto it = last.cbegin(); it != last.cend(); ++it)
+        result.append({it.key(), it.value()});
+    return result;
 }
 
 QList<int> positiveRows(const LedgerSet& set, qint64 goods, qint64 posi) {
@@ -602,14 +617,9 @@ bool TInvxYwApp::In_Sh(const QString& sMainId) {
             lastIn.append({l.goods, num(l.price)});
         }
         set.Flush();
-        QHash<qint64, QVariant> lastPerGoods; // the last new batch of a goods wins
-        QList<QPair<qint64, QVariant>> prices;
-        for (const auto& [goods, price] : lastIn)
-            lastPerGoods.insert(goods, price);
-        for (auto it = lastPerGoods.cbegin(); it != lastPerGoods.cend(); ++it)
-            prices.append({it.key(), it.value()});
+        // The last new batch of a goods wins.
         StockLedger::UpdateByKey(c.db, c.t("Jb_Goods"), "LastIn_Price", "double precision", "Goods_Id",
-                                 prices);
+                                 lastPerKey(lastIn));
         for (auto it = newRows.cbegin(); it != newRows.cend(); ++it)
             created.insert(it.key(), set.At(it.value()).id);
         m_newBatchesHead = id;
@@ -687,7 +697,9 @@ bool TInvxYwApp::ScSh_SetYlData(const QString& sScdId) {
         const QString number = QStringLiteral("double precision");
         StockLedger::UpdateByKey(c.db, c.t("Yw_InDetail"), "In_Price", number, "InDetail_Id", unitCosts);
         StockLedger::UpdateByKey(c.db, c.t("Yw_KcData"), "KcInPrice", number, "KcData_Id", batchCosts);
-        StockLedger::UpdateByKey(c.db, c.t("Jb_Goods"), "LastIn_Price", number, "Goods_Id", lastIn);
+        // The last new batch of a goods wins, as in In_Sh.
+        StockLedger::UpdateByKey(c.db, c.t("Jb_Goods"), "LastIn_Price", number, "Goods_Id",
+                                 lastPerKey(lastIn));
     });
 }
 

@@ -126,7 +126,8 @@ QList<QVariantList> PaddedSlices(const QList<qint64>& keys) {
     return slices;
 }
 
-void InsertRows(TDBAction* db, const QString& head, int columns, const QList<QVariantList>& rows) {
+void InsertRows(TDBAction* db, const QString& into, int columns, const QList<QVariantList>& rows) {
+    const QString head = db->Dialect().insertManyRows() + " " + into;
     const QString row = "(" + Placeholders(columns) + ")";
     for (qsizetype at = 0; at < rows.size(); at += kSlice) {
         const QList<QVariantList> slice = rows.mid(at, kSlice);
@@ -156,9 +157,10 @@ int UpdateByKey(TDBAction* db, const QString& table, const QString& column, cons
             params << key << value;
         }
         params += padded;
-        changed += db->Exec("update " + table + " set " + column + "=case " + keyColumn + cases +
-                                " end where " + keyColumn + " in (" + Placeholders(int(padded.size())) + ")",
-                            params);
+        changed +=
+            db->Exec(db->Dialect().updateManyRows() + " " + table + " set " + column + "=case " + keyColumn +
+                         cases + " end where " + keyColumn + " in (" + Placeholders(int(padded.size())) + ")",
+                     params);
     }
     return changed;
 }
@@ -292,9 +294,7 @@ void LedgerSet::Flush() {
         }
         r.loaded = r.num;
     }
-    InsertRows(m_db,
-               "insert into " + m_prefix + "Yw_KcData(KcData_Id,GoodsId_Kc,KcInPrice,Pc,KcNum,PosiId_Kc)", 6,
-               inserts);
+    InsertRows(m_db, m_prefix + "Yw_KcData(KcData_Id,GoodsId_Kc,KcInPrice,Pc,KcNum,PosiId_Kc)", 6, inserts);
     // The rows were read under lock (or in the one write transaction): a row
     // that is gone now means the ledger was changed behind the transaction's back.
     if (UpdateByKey(m_db, m_prefix + "Yw_KcData", "KcNum", "double precision", "KcData_Id", changes) !=

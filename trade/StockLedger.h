@@ -31,11 +31,12 @@ INVXAPP_EXPORT qint64 DrawIds(TDBAction* db, const QString& prefix, const QStrin
                               const QString& column, int count);
 
 // Several rows in few statements, with bound values so the statement text
-// repeats and stays prepared: a multi-row insert (rows of `columns` values),
-// and an update that sets one column per key through CASE (`sqlType` is the
-// column's type: a bound value in CASE has none of its own). Rows go out in
-// slices.
-INVXAPP_EXPORT void InsertRows(TDBAction* db, const QString& head, int columns,
+// repeats and stays prepared: a multi-row insert into `into` ("Table(a,b)",
+// rows of `columns` values), and an update that sets one column per key
+// through CASE (`sqlType` is the column's type: a bound value in CASE has
+// none of its own). Rows go out in slices. A failed statement may leave the
+// rows before the failure: the caller's transaction must be rolled back.
+INVXAPP_EXPORT void InsertRows(TDBAction* db, const QString& into, int columns,
                                const QList<QVariantList>& rows);
 INVXAPP_EXPORT int UpdateByKey(TDBAction* db, const QString& table, const QString& column,
                                const QString& sqlType, const QString& keyColumn,

@@ -34,6 +34,8 @@ private slots:
     void billQuantity();
     void productionReceiptCostsPerLineAndUnit_data() { TestDatabase::addEngineRows(); }
     void productionReceiptCostsPerLineAndUnit();
+    void productionLastNewBatchSetsLastPrice_data() { TestDatabase::addEngineRows(); }
+    void productionLastNewBatchSetsLastPrice();
     void approveWithdrawApprove_data() { TestDatabase::addEngineRows(); }
     void approveWithdrawApprove();
     void transferOfBatchNeverHeld_data() { TestDatabase::addEngineRows(); }
@@ -46,6 +48,8 @@ private slots:
     void failureMidwayLeavesNothingApplied();
     void longSalesDocumentGoesInSlices_data() { TestDatabase::addEngineRows(); }
     void longSalesDocumentGoesInSlices();
+    void failureInsideOneStatementLeavesNothing_data() { TestDatabase::addEngineRows(); }
+    void failureInsideOneStatementLeavesNothing();
     void approvedSalesAreNotReallocated_data() { TestDatabase::addEngineRows(); }
     void approvedSalesAreNotReallocated();
     void documentKindMustMatch_data() { TestDatabase::addEngineRows(); }
@@ -357,6 +361,27 @@ void TestStockLedger::productionReceiptCostsPerLineAndUnit() {
     QCOMPARE(Fx::number("select In_Price from Yw_InDetail where InDetail_Id=2"), 24.0);
 }
 
+void TestStockLedger::productionLastNewBatchSetsLastPrice() {
+    QFETCH(int, engine);
+    LedgerTestEnv env(engine);
+    Fx::goods(1, "成品");
+    Fx::goods(3, "原料");
+    Fx::posi(1);
+    Fx::bom(1, 1, 3, 1.0);
+    Fx::batch(1, 3, 1, "M1", 2, 10.0);
+    Fx::batch(2, 3, 1, "M2", 5, 12.0);
+    Fx::inHead(1, 1, 1);
+    Fx::inLine(1, 1, 1, "SC1", 2, 0.0); // takes M1 at 10
+    Fx::inLine(2, 1, 1, "SC2", 1, 0.0); // takes M2 at 12
+
+    QVERIFY(ApproveDocument("production", 1));
+    QCOMPARE(Fx::number("select KcInPrice from Yw_KcData where Pc='SC1'"), 10.0);
+    QCOMPARE(Fx::number("select KcInPrice from Yw_KcData where Pc='SC2'"), 12.0);
+    // Both new batches are of the same goods: the later line's cost is the last
+    // purchase price, as for a purchase.
+    QCOMPARE(Fx::number("select LastIn_Price from Jb_Goods where Goods_Id=1"), 12.0);
+}
+
 void TestStockLedger::approveWithdrawApprove() {
     QFETCH(int, engine);
     LedgerTestEnv env(engine);
@@ -555,6 +580,38 @@ void TestStockLedger::failureMidwayLeavesNothingApplied() {
     QCOMPARE(Fx::inState(1), 0);
     COMPARE_QUANTITIES(Fx::rows(1), QuantityList());
     COMPARE_QUANTITIES(Fx::rows(2), QuantityList({10}));
+    QCOMPARE(Fx::number("select LastIn_Price from Jb_Goods where Goods_Id=1"), 3.0);
+}
+
+void TestStockLedger::failureInsideOneStatementLeavesNothing() {
+    QFETCH(int, engine);
+    LedgerTestEnv env(engine);
+    Fx::goods(1, "成品", 0, 3.0);
+    Fx::goods(2, "原料一");
+    Fx::goods(3, "原料二");
+    Fx::posi(1);
+    Fx::bom(1, 1, 2, 1.0);
+    Fx::bom(2, 1, 3, 1.0);
+    Fx::batch(1, 2, 1, "M", 10, 2.0);
+    Fx::batch(2, 3, 1, "N", 10, 2.0);
+    Fx::inHead(1, 1, 1);
+    Fx::inLine(1, 1, 1, "SC1", 5, 0.0);
+    // The allocation rows draw keys 1 and 2; key 2 is taken already, so the
+    // one statement writing both fails at its second row.
+    CurDBAction->Exec(
+        "insert into APP_SysId(IDTable,IdName,IDValue) values('YW_KCDATA_CHANGE','KCCHANGEID',0)");
+    CurDBAction->Exec("insert into Yw_KcData_Change(KcChangeId,ObjType,ObjId,KcId_Change,UseNum) "
+                      "values(2,'SA',99,2,1)");
+
+    QString message;
+    bool dbError = false;
+    QVERIFY(!ApproveDocument("production", 1, &message, &dbError));
+    QVERIFY(dbError);
+    QCOMPARE(Fx::inState(1), 0);
+    QCOMPARE(Fx::count("select count(*) from Yw_KcData_Change"), 1);
+    COMPARE_QUANTITIES(Fx::rows(1), QuantityList());
+    COMPARE_QUANTITIES(Fx::rows(2), QuantityList({10}));
+    COMPARE_QUANTITIES(Fx::rows(3), QuantityList({10}));
     QCOMPARE(Fx::number("select LastIn_Price from Jb_Goods where Goods_Id=1"), 3.0);
 }
 
