@@ -436,6 +436,25 @@ QList<Allocation> readAllocations(const Ctx& c, const QString& objType, const QS
     return rows;
 }
 
+// Whether any of a production receipt's lines has consumed raw materials.
+// Driven by the line keys: a sub-select of the lines let the planner walk
+// every consumption row, so the check grew with the ledger.
+bool consumedBefore(const Ctx& c, const QList<ProductLine>& lines) {
+    QList<qint64> keys;
+    for (const ProductLine& l : lines)
+        keys << l.detail;
+    for (const QVariantList& slice : StockLedger::PaddedSlices(keys)) {
+        TVnQuery q;
+        c.query("select count(*) from " + c.t("Yw_KcData_Change") + " where ObjType='SC' and ObjId in (" +
+                    StockLedger::Placeholders(int(slice.size())) + ")",
+                slice, q);
+        q.First();
+        if (q.Field(0).AsInteger() > 0)
+            return true;
+    }
+    return false;
+}
+
 // The keys of sales document `id`'s lines, in line order.
 QList<qint64> saleLineKeys(const Ctx& c, qint64 id) {
     TVnQuery q;
@@ -654,14 +673,9 @@ bool TInvxYwApp::ScSh_SetYlData(const QString& sScdId) {
     return runOperation(sScdId, m_outcome, [&](const Ctx& c, qint64 id) {
         if (lockedState(c, kInHead, id) != 1)
             refuse(kNotApproved);
-        TVnQuery done;
-        c.query("select count(*) from " + c.t("Yw_KcData_Change") + " where ObjType='SC' and ObjId in (" +
-                    receiptLinesOf(c) + ")",
-                {id}, done);
-        done.First();
-        if (done.Field(0).AsInteger() > 0)
-            refuse(kAlreadyConsumed);
         const QList<ProductLine> lines = readProductLines(c, id);
+        if (consumedBefore(c, lines))
+            refuse(kAlreadyConsumed);
         QList<LedgerSet::Place> materials;
         for (const ProductLine& l : lines)
             for (const BomLine& b : l.bom)

@@ -36,6 +36,8 @@ private slots:
     void productionReceiptCostsPerLineAndUnit();
     void productionLastNewBatchSetsLastPrice_data() { TestDatabase::addEngineRows(); }
     void productionLastNewBatchSetsLastPrice();
+    void productionConsumedOnlyOnce_data() { TestDatabase::addEngineRows(); }
+    void productionConsumedOnlyOnce();
     void approveWithdrawApprove_data() { TestDatabase::addEngineRows(); }
     void approveWithdrawApprove();
     void transferOfBatchNeverHeld_data() { TestDatabase::addEngineRows(); }
@@ -380,6 +382,27 @@ void TestStockLedger::productionLastNewBatchSetsLastPrice() {
     // Both new batches are of the same goods: the later line's cost is the last
     // purchase price, as for a purchase.
     QCOMPARE(Fx::number("select LastIn_Price from Jb_Goods where Goods_Id=1"), 12.0);
+}
+
+void TestStockLedger::productionConsumedOnlyOnce() {
+    QFETCH(int, engine);
+    LedgerTestEnv env(engine);
+    Fx::goods(1, "成品");
+    Fx::goods(3, "原料");
+    Fx::posi(1);
+    Fx::bom(1, 1, 3, 1.0);
+    Fx::batch(1, 3, 1, "M1", 10, 10.0);
+    Fx::inHead(1, 1, 1);
+    Fx::inLine(1, 1, 1, "SC1", 2, 0.0);
+    Fx::inLine(2, 1, 1, "SC2", 3, 0.0);
+    QVERIFY(ApproveDocument("production", 1));
+    COMPARE_QUANTITIES(Fx::rows(3), QuantityList({5}));
+
+    // The approved receipt's materials again: refused, nothing taken twice.
+    QVERIFY(!CurInvxYwApp->ScSh_SetYlData("1"));
+    QVERIFY(env.messages.contains("对不起，该单的原材料已经扣减！"));
+    COMPARE_QUANTITIES(Fx::rows(3), QuantityList({5}));
+    QCOMPARE(Fx::count("select count(*) from Yw_KcData_Change where ObjType='SC'"), 2);
 }
 
 void TestStockLedger::approveWithdrawApprove() {
