@@ -410,9 +410,8 @@ void appendAllocations(TVnQuery& q, QList<Allocation>& rows) {
     }
 }
 
-// The allocation rows of a production receipt's lines (`lines` selects them,
-// the document bound once).
-QList<Allocation> readAllocations(const Ctx& c, const QString& objType, const QString& lines, qint64 id) {
+// The allocation rows of production receipt `id`'s lines.
+QList<Allocation> readReceiptAllocations(const Ctx& c, qint64 id) {
     // The goods is named after the ledger row, else the recorded goods, else
     // the line; a consumed raw material is known only from what the
     // allocation recorded.
@@ -429,8 +428,8 @@ QList<Allocation> readAllocations(const Ctx& c, const QString& objType, const QS
             c.t("Yw_KcData_Change") + " a left join " + c.t("Yw_KcData") +
             " k on k.KcData_Id=a.KcId_Change left join " + c.t("Jb_Goods") +
             " g on g.Goods_Id=coalesce(k.GoodsId_Kc,a.GoodsId_Change," + lineGoods +
-            ") where a.ObjType=? and a.ObjId in (" + lines + ") order by a.KcChangeId",
-        {objType, id}, q);
+            ") where a.ObjType='SC' and a.ObjId in (" + receiptLinesOf(c) + ") order by a.KcChangeId",
+        {id}, q);
     QList<Allocation> rows;
     appendAllocations(q, rows);
     return rows;
@@ -722,7 +721,7 @@ bool TInvxYwApp::ScUnSh_SetYlData(const QString& sScdId) {
         if (lockedState(c, kInHead, id) == 1)
             refuse(kAlreadyApproved);
         LedgerSet set(c.db, c.p);
-        giveBackAllocations(set, readAllocations(c, "SC", receiptLinesOf(c), id));
+        giveBackAllocations(set, readReceiptAllocations(c, id));
         set.Flush();
         c.exec("delete from " + c.t("Yw_KcData_Change") + " where ObjType='SC' and ObjId in (" +
                    receiptLinesOf(c) + ")",
