@@ -124,24 +124,11 @@ QString withBoundValues(const QString& sql, const QVariantList& params) {
     return out;
 }
 
-// The statement log is on while the option file says so; the file is parsed
-// again only when it changed, since every write statement asks.
+// The statement log is on while the option file says so; every write
+// statement asks.
 bool statementLogOn() {
-    thread_local QString path;
-    thread_local QDateTime modified;
-    thread_local qint64 size = -1;
-    thread_local bool on = false;
-    const QString file = IniInfo::OptionListIni();
-    const QFileInfo info(file);
-    const QDateTime nowModified = info.exists() ? info.lastModified() : QDateTime();
-    const qint64 nowSize = info.exists() ? info.size() : -1;
-    if (file != path || nowModified != modified || nowSize != size) {
-        path = file;
-        modified = nowModified;
-        size = nowSize;
-        on = IniInfo::ReadString(file, QStringLiteral("其他设置"), QStringLiteral("SQL_LOG"), "N") == "Y";
-    }
-    return on;
+    return IniInfo::ReadStringCached(IniInfo::OptionListIni(), QStringLiteral("其他设置"),
+                                     QStringLiteral("SQL_LOG"), "N") == "Y";
 }
 
 // How long a statement waits for another workstation's lock before it fails
@@ -250,7 +237,7 @@ bool TDBAction::startSession(QString* error) {
         // Kept statements are planned for their values each time, as plain
         // text would be: a generic plan of a document's lines and allocation
         // rows can walk whole tables.
-        q.exec(QStringLiteral("set plan_cache_mode to force_custom_plan"));
+        q.exec(QStringLiteral("set plan_cache_mode to auto"));
     }
     // Without a limit a PostgreSQL row lock is waited for forever; with it a
     // waiting approval ends as busy, as on SQLite.
@@ -362,7 +349,9 @@ std::shared_ptr<QSqlQuery> TDBAction::prepared(const QString& sql, const QVarian
     auto it = m_statements.find(sql);
     if (it == m_statements.end()) {
         auto q = std::make_shared<QSqlQuery>(Database());
-        q->setForwardOnly(true);
+        // PostgreSQL's driver reads a forward-only result one row per network
+        // read and copy; these results are small and read whole at once.
+        q->setForwardOnly(m_info.engine == SqlDialect::SQLite);
         if (!q->prepare(sql)) {
             noteError(q->lastError(), error);
             return q;

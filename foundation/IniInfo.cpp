@@ -2,18 +2,25 @@
 #include "IniFile.h"
 #include "MessageService.h"
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QHostInfo>
 #include <QLockFile>
 #include <QSaveFile>
 #include <QSet>
+#include <atomic>
 #include <functional>
 
 namespace {
 
 QString g_home;
+
+// Counts the writes made here; a cached value read before the last write is
+// read again even when the file's time of change did not move.
+std::atomic<quint64> g_writes{0};
 
 // Settings files whose failed write was already told to the user: a run of
 // writes to a locked file says so once, until a write succeeds again.
@@ -69,6 +76,7 @@ bool modify(const QString& path, const std::function<bool(IniFile&)>& change) {
         return false;
     }
     g_reportedFailures.remove(path);
+    ++g_writes;
     return true;
 }
 
@@ -137,6 +145,28 @@ QString IniInfo::ReadString(const QString& fIniFile, const QString& sSection, co
             if (e.key.compare(sIndent.trimmed(), Qt::CaseInsensitive) == 0)
                 return e.value;
     return sDefault;
+}
+
+QString IniInfo::ReadStringCached(const QString& fIniFile, const QString& sSection, const QString& sIndent,
+                                  const QString& sDefault) {
+    struct Entry {
+        quint64 writes = 0;
+        QDateTime modified;
+        qint64 size = -1;
+        QString value;
+    };
+    thread_local QHash<QString, Entry> cache;
+    const QFileInfo info(fIniFile);
+    const Entry now{g_writes.load(), info.exists() ? info.lastModified() : QDateTime(),
+                    info.exists() ? info.size() : -1, QString()};
+    const QString key = fIniFile + u'\n' + sSection + u'\n' + sIndent + u'\n' + sDefault;
+    auto it = cache.find(key);
+    if (it == cache.end() || it->writes != now.writes || it->modified != now.modified ||
+        it->size != now.size) {
+        it = cache.insert(key, now);
+        it->value = ReadString(fIniFile, sSection, sIndent, sDefault);
+    }
+    return it->value;
 }
 
 bool IniInfo::WriteString(const QString& fIniFile, const QString& sSection, const QString& sIdent,
@@ -212,7 +242,7 @@ bool IniInfo::SectionExists(const QString& fIniFile, const QString& sSection) {
 }
 
 QString SysInfo::Soft_Data() {
-    return IniInfo::ReadString(IniInfo::ConfigIni(), "OtherSet", "SOFT_DATA", QString());
+    return IniInfo::ReadStringCached(IniInfo::ConfigIni(), "OtherSet", "SOFT_DATA", QString());
 }
 
 QString SysInfo::GetNowComputerName() {

@@ -33,6 +33,11 @@ public:
 
     static QString ReadString(const QString& fIniFile, const QString& sSection, const QString& sIndent,
                               const QString& sDefault = QString());
+    // The same for a value read very often (the table prefix, at every
+    // statement): the file is parsed again only after a write made here or
+    // when its size or time of change moved.
+    static QString ReadStringCached(const QString& fIniFile, const QString& sSection, const QString& sIndent,
+                                    const QString& sDefault = QString());
     static bool WriteString(const QString& fIniFile, const QString& sSection, const QString& sIdent,
                             const QString& sConst);
     // Clears `strings` first, then adds the section's keys in file order.

@@ -569,12 +569,16 @@ struct SaleLine {
     qint64 goods = 0;
     qint64 posi = 0;
     double num = 0;
+    bool allocated = false; // has allocation rows already
 };
 
 QList<SaleLine> readSaleLines(const Ctx& c, qint64 id) {
     TVnQuery q;
-    c.query("select d.SaDetail_Id,d.GoodsId_Sa,h.PosiId_Sa,d.SaNum from " + c.t("Yw_SaDetail") + " d join " +
-                c.t("Yw_SaHead") + " h on h.SaHead_Id=d.SaMain_Id where d.SaMain_Id=? order by d.SaDetail_Id",
+    c.query("select d.SaDetail_Id,d.GoodsId_Sa,h.PosiId_Sa,d.SaNum,case when exists (select 1 from " +
+                c.t("Yw_KcData_Change") +
+                " a where a.ObjType='SA' and a.ObjId=d.SaDetail_Id) then 1 else 0 end as Allocated from " +
+                c.t("Yw_SaDetail") + " d join " + c.t("Yw_SaHead") +
+                " h on h.SaHead_Id=d.SaMain_Id where d.SaMain_Id=? order by d.SaDetail_Id",
             {id}, q);
     QList<SaleLine> lines;
     for (q.First(); !q.Eof(); q.Next()) {
@@ -583,7 +587,8 @@ QList<SaleLine> readSaleLines(const Ctx& c, qint64 id) {
         if (q.FieldByName("SaNum").IsNull())
             refuse(emptyValue(goodsNameOf(c, q, "GoodsId_Sa"), QStringLiteral("数量")));
         lines.append({q.FieldByName("SaDetail_Id").AsLargeInt(), q.FieldByName("GoodsId_Sa").AsLargeInt(),
-                      q.FieldByName("PosiId_Sa").AsLargeInt(), q.FieldByName("SaNum").AsFloat()});
+                      q.FieldByName("PosiId_Sa").AsLargeInt(), q.FieldByName("SaNum").AsFloat(),
+                      q.FieldByName("Allocated").AsInteger() == 1});
     }
     return lines;
 }
@@ -774,9 +779,14 @@ bool TInvxYwApp::Sa_SetDetail(const QString& sMainId) {
             refuse(kAlreadyApproved);
         const QList<SaleLine> lines = readSaleLines(c, id);
         QList<qint64> keys;
-        for (const SaleLine& l : lines)
+        bool allocatedBefore = false;
+        for (const SaleLine& l : lines) {
             keys << l.detail;
-        dropSaleAllocations(c, id, keys);
+            allocatedBefore = allocatedBefore || l.allocated;
+        }
+        // A first allocation has nothing to drop: two statements fewer.
+        if (allocatedBefore)
+            dropSaleAllocations(c, id, keys);
         LedgerSet set(c.db, c.p);
         set.Load(placesOf(lines), false); // nothing moves: no stock is locked
         AllocationRows allocated;

@@ -290,6 +290,15 @@ void TestIniInfo::softDataPrefix() {
     QCOMPARE(SysInfo::Soft_Data(), QString());
     IniInfo::WriteString(IniInfo::ConfigIni(), "OtherSet", "SOFT_DATA", "HQ_");
     QCOMPARE(SysInfo::Soft_Data(), QString("HQ_"));
+    // The prefix is kept between reads: a change of the same size within the
+    // file system's time step is still seen when it was written here, and a
+    // change made outside the program is seen by the file's size.
+    IniInfo::WriteString(IniInfo::ConfigIni(), "OtherSet", "SOFT_DATA", "AB_");
+    QCOMPARE(SysInfo::Soft_Data(), QString("AB_"));
+    home.writeFile("Config/Config.ini", "[OtherSet]\nSOFT_DATA=OUTSIDE_\n");
+    QCOMPARE(SysInfo::Soft_Data(), QString("OUTSIDE_"));
+    QVERIFY(QFile::remove(IniInfo::ConfigIni()));
+    QCOMPARE(SysInfo::Soft_Data(), QString());
     QVERIFY(!SysInfo::GetNowComputerName().isEmpty());
 }
 
