@@ -234,9 +234,9 @@ bool TDBAction::startSession(QString* error) {
         q.exec(QStringLiteral("PRAGMA cache_size=-65536"));
     } else {
         q.exec(QStringLiteral("set client_min_messages to warning"));
-        // Kept statements are planned for their values each time, as plain
-        // text would be: a generic plan of a document's lines and allocation
-        // rows can walk whole tables.
+        // A kept statement gets a generic plan once it costs no more than
+        // those made for its values: the ledger's statements are driven by
+        // keys, and planning each run cost more than running them.
         q.exec(QStringLiteral("set plan_cache_mode to auto"));
     }
     // Without a limit a PostgreSQL row lock is waited for forever; with it a
