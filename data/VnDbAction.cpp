@@ -389,7 +389,8 @@ TDbError TDBAction::driverError(const QString& error, const QString& sql) const 
     return e;
 }
 
-void TDBAction::runStatement(const QString& sql, const QVariantList& params, TVnQuery* out, int* affected) {
+void TDBAction::runStatement(const QString& sql, const QVariantList& params, TVnQuery* out, int* affected,
+                             bool write) {
     QString error;
     const std::shared_ptr<QSqlQuery> q = prepared(sql, params, &error);
     if (!error.isEmpty())
@@ -400,7 +401,7 @@ void TDBAction::runStatement(const QString& sql, const QVariantList& params, TVn
     if (affected)
         *affected = q->numRowsAffected();
     q->finish(); // a kept statement must not hold its result (and SQLite's read lock)
-    if (!rows)
+    if (!rows || write)
         writeStatementLog(sql, params);
 }
 
@@ -512,6 +513,16 @@ void TDBAction::GetSerData(const QString& sql) {
         m_adoQrTool.Clear();
         throw;
     }
+}
+
+TVnField TDBAction::ExecScalar(const QString& sql, const QVariantList& params) {
+    const QString statement = ApplyPrefix(sql);
+    if (!IsOpen())
+        throw TDbError(kConnectFailed, statement);
+    TVnQuery q;
+    runStatement(statement, params, &q, nullptr, true);
+    q.First();
+    return q.Field(0);
 }
 
 int TDBAction::Exec(const QString& sql, const QVariantList& params) {

@@ -74,6 +74,9 @@ public:
     int Exec(const QString& sql, const QVariantList& params = {});
     void Query(const QString& sql, const QVariantList& params, TVnQuery& out);
     TVnField ScalarQuery(const QString& sql, const QVariantList& params = {});
+    // A write that hands back one value ("update … returning"), logged as a
+    // write; null when it changed no row. One round trip instead of two.
+    TVnField ExecScalar(const QString& sql, const QVariantList& params);
     // Typed SQL where running it is the job (data viewer, command line):
     // rows land in `out` when the statement returns any; the result is the
     // number of rows changed otherwise. Throws TDbError.
@@ -139,7 +142,8 @@ private:
     void noteError(const QSqlError& sqlError, QString* error);
     TDbError driverError(const QString& error, const QString& sql) const;
     // Runs a statement; one that returns no rows goes to the statement log.
-    void runStatement(const QString& sql, const QVariantList& params, TVnQuery* out, int* affected);
+    void runStatement(const QString& sql, const QVariantList& params, TVnQuery* out, int* affected,
+                      bool write = false);
     // Transaction and mode statements: never logged.
     void runControl(const QString& sql);
     void readWithRetry(const QString& sql, const QVariantList& params, TVnQuery* out);

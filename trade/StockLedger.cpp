@@ -80,9 +80,11 @@ qint64 DrawIds(TDBAction* db, const QString& prefix, const QString& table, const
     const QString counter = prefix + "APP_SysId";
     const QString where = " where IDTable=? and IdName=?";
     const QVariant name = (prefix + table).toUpper(), idColumn = column.toUpper();
-    if (db->Exec("update " + counter + " set IDValue=IDValue+?" + where, {count, name, idColumn}) == 1)
-        return db->ScalarQuery("select IDValue from " + counter + where, {name, idColumn}).AsLargeInt() -
-               count + 1;
+    const TVnField last =
+        db->ExecScalar("update " + counter + " set IDValue=IDValue+?" + where + " returning IDValue",
+                       {count, name, idColumn});
+    if (!last.IsNull())
+        return last.AsLargeInt() - count + 1;
     // No counter yet: GetTbId starts it, the rest of the block follows.
     const qint64 first = db->GetTbId(prefix + table, column).toLongLong();
     if (count > 1 &&

@@ -57,6 +57,8 @@ private slots:
     void prefixTokenInAnyCase();
     void idsFromCounters_data() { TestDatabase::addEngineRows(); }
     void idsFromCounters();
+    void writeHandingBackAValue_data() { TestDatabase::addEngineRows(); }
+    void writeHandingBackAValue();
     void reseedCounters_data() { TestDatabase::addEngineRows(); }
     void reseedCounters();
     void valuesWithQuotes_data() { TestDatabase::addEngineRows(); }
@@ -125,6 +127,31 @@ void TestDbAction::idsFromCounters() {
     QCOMPARE(t.db().AdoQrTool().FieldByName("IDValue").AsInteger(), 1);
     QCOMPARE(t.db().GetTbId("jb_client", "client_id"), QString("2")); // one counter whatever the case
     QCOMPARE(t.db().ScalarQuery("select count(*) from APP_SysId").AsInteger(), 1);
+}
+
+// "update … returning" in one call: the new value comes back, the write is
+// in the statement log like any other, and no matching row gives null.
+void TestDbAction::writeHandingBackAValue() {
+    QFETCH(int, engine);
+    TestHome home;
+    TestDatabase t(engineOf(engine));
+    createFixture(t.db());
+    t.db().Exec("insert into APP_SysId(IDTable,IdName,IDValue) values('T','ID',40)");
+    IniInfo::WriteString(IniInfo::OptionListIni(), "其他设置", "SQL_LOG", "Y");
+    const QString draw =
+        "update APP_SysId set IDValue=IDValue+? where IDTable=? and IdName=? returning IDValue";
+    QCOMPARE(t.db().ExecScalar(draw, {5, "T", "ID"}).AsLargeInt(), 45);
+    QCOMPARE(t.db().ScalarQuery("select IDValue from APP_SysId").AsLargeInt(), 45);
+    QVERIFY(t.db().ExecScalar(draw, {5, "NONE", "ID"}).IsNull());
+    QCOMPARE(t.db().ScalarQuery("select IDValue from APP_SysId").AsLargeInt(), 45);
+    TVnQuery log;
+    t.db().Query("select LogSql from APP_SqlLog order by LogSql", {}, log);
+    QCOMPARE(log.RecordCount(), 2);
+    log.First();
+    QCOMPARE(
+        log.Field(0).AsString(),
+        QString(
+            "update APP_SysId set IDValue=IDValue+5 where IDTable=’NONE’ and IdName=’ID’ returning IDValue"));
 }
 
 void TestDbAction::reseedCounters() {
