@@ -567,9 +567,11 @@ QString TDBAction::GetTbId(const QString& table, const QString& idColumn) {
     // The counter row is locked by the update until commit, so two
     // workstations never draw the same id.
     TDbTransaction tx(this);
+    const QString draw =
+        "update " + sysId + " set IDValue=IDValue+1 where IDTable=? and IdName=? returning IDValue";
     qint64 id = 0;
-    if (Exec("update " + sysId + " set IDValue=IDValue+1 where IDTable=? and IdName=?", key) > 0) {
-        id = ScalarQuery("select IDValue from " + sysId + " where IDTable=? and IdName=?", key).AsLargeInt();
+    if (const TVnField drawn = ExecScalar(draw, key); !drawn.IsNull()) {
+        id = drawn.AsLargeInt();
     } else {
         id = ScalarQuery("select max(" + f + ") as MaxId from " + ApplyPrefix(t)).AsLargeInt() + 1;
         const QString insert = "insert into " + sysId + "(IDTable,IdName,IDValue)values(?,?,?)";
@@ -577,9 +579,7 @@ QString TDBAction::GetTbId(const QString& table, const QString& idColumn) {
             writeStatementLog(insert, {t, f, id});
         } else {
             // Another workstation created the counter first: draw from it.
-            Exec("update " + sysId + " set IDValue=IDValue+1 where IDTable=? and IdName=?", key);
-            id = ScalarQuery("select IDValue from " + sysId + " where IDTable=? and IdName=?", key)
-                     .AsLargeInt();
+            id = ExecScalar(draw, key).AsLargeInt();
         }
     }
     tx.commit();

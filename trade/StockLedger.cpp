@@ -59,14 +59,6 @@ double Normalized(double value) {
     return SqlValue::Number(value).toDouble();
 }
 
-QString IdList(const QList<qint64>& ids) {
-    QStringList parts;
-    parts.reserve(ids.size());
-    for (qint64 id : ids)
-        parts << QString::number(id);
-    return parts.join(',');
-}
-
 QList<qint64> SortedUnique(QList<qint64> ids) {
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());

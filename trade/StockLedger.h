@@ -19,8 +19,6 @@ INVXAPP_EXPORT double RoundThousandths(double value);
 // A computed quantity as the ledger keeps it: 15 significant digits, so
 // 12 - 5 - 4.1 is stored as 2.9 and not as 2.8999999999999995.
 INVXAPP_EXPORT double Normalized(double value);
-// "1,2,3" for an IN list of keys.
-INVXAPP_EXPORT QString IdList(const QList<qint64>& ids);
 // Sorted, without repeats.
 INVXAPP_EXPORT QList<qint64> SortedUnique(QList<qint64> ids);
 

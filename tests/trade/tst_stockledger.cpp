@@ -13,6 +13,14 @@ namespace {
 
 const QString kGoods = QStringLiteral("甲商品");
 
+// Product 1 is made of raw material 3, one to one, in warehouse 1.
+void productMadeOfOneMaterial() {
+    Fx::goods(1, "成品");
+    Fx::goods(3, "原料");
+    Fx::posi(1);
+    Fx::bom(1, 1, 3, 1.0);
+}
+
 } // namespace
 
 class TestStockLedger : public QObject {
@@ -366,10 +374,7 @@ void TestStockLedger::productionReceiptCostsPerLineAndUnit() {
 void TestStockLedger::productionLastNewBatchSetsLastPrice() {
     QFETCH(int, engine);
     LedgerTestEnv env(engine);
-    Fx::goods(1, "成品");
-    Fx::goods(3, "原料");
-    Fx::posi(1);
-    Fx::bom(1, 1, 3, 1.0);
+    productMadeOfOneMaterial();
     Fx::batch(1, 3, 1, "M1", 2, 10.0);
     Fx::batch(2, 3, 1, "M2", 5, 12.0);
     Fx::inHead(1, 1, 1);
@@ -387,10 +392,7 @@ void TestStockLedger::productionLastNewBatchSetsLastPrice() {
 void TestStockLedger::productionConsumedOnlyOnce() {
     QFETCH(int, engine);
     LedgerTestEnv env(engine);
-    Fx::goods(1, "成品");
-    Fx::goods(3, "原料");
-    Fx::posi(1);
-    Fx::bom(1, 1, 3, 1.0);
+    productMadeOfOneMaterial();
     Fx::batch(1, 3, 1, "M1", 10, 10.0);
     Fx::inHead(1, 1, 1);
     Fx::inLine(1, 1, 1, "SC1", 2, 0.0);
