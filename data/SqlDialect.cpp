@@ -60,6 +60,10 @@ QString SqlDialect::forUpdate() const {
     return m_engine == PostgreSQL ? QStringLiteral(" for update") : QString();
 }
 
+QString SqlDialect::forUpdateOf(const QString& alias) const {
+    return m_engine == PostgreSQL ? " for update of " + alias : QString();
+}
+
 QString SqlDialect::lockWaitSql(int milliseconds) const {
     return m_engine == PostgreSQL ? QStringLiteral("set lock_timeout = %1").arg(milliseconds)
                                   : QStringLiteral("PRAGMA busy_timeout = %1").arg(milliseconds);

@@ -39,6 +39,8 @@ public:
     // Appended to a SELECT that must lock the rows it reads (empty on SQLite,
     // whose write transaction already excludes other writers).
     QString forUpdate() const;
+    // The same for the rows of one table of a join only (its alias).
+    QString forUpdateOf(const QString& alias) const;
     // Statement setting how long a statement of this session waits for a lock
     // held by another connection before it fails as busy (SQLite's busy
     // timeout, PostgreSQL's lock_timeout), so both engines give up alike.

@@ -42,25 +42,6 @@ int inHeadType(qint64 headId) {
     }
 }
 
-// A purchase must not be approved as a production receipt, nor the reverse:
-// the raw materials would be consumed, or not, by mistake.
-bool kindMatches(const QString& kind, qint64 headId, Result* r) {
-    if (kind != "purchase" && kind != "production")
-        return true;
-    const int type = inHeadType(headId);
-    if (type < 0)
-        return true; // the service reports the missing document
-    if (kind == "production" && type != 1) {
-        *r = refused(QStringLiteral("对不起，该单不是生产入库单！"));
-        return false;
-    }
-    if (kind == "purchase" && type == 1) {
-        *r = refused(QStringLiteral("对不起，该单不是进货单！"));
-        return false;
-    }
-    return true;
-}
-
 // Runs both steps of a production receipt in one transaction.
 Result inOneTransaction(const std::function<bool()>& first, const std::function<bool()>& second) {
     try {
@@ -83,17 +64,18 @@ Result run(const QString& kind, qint64 headId, bool approve) {
         return refused(QStringLiteral("未知的单据类型：") + kind);
     if (!CurDBAction || !CurDBAction->IsOpen())
         return refused(QStringLiteral("数据库连接失败，请检查网络设置！"), true);
-    Result r;
-    if (!kindMatches(kind, headId, &r))
-        return r;
     TInvxYwApp& app = *CurInvxYwApp;
     const QString id = QString::number(headId);
+    // The kind is tested in the approval's own state update.
+    using Kind = TInvxYwApp::InKind;
     if (kind == "purchase")
-        return checked(approve ? app.In_Sh(id) : app.In_UnSh(id));
+        return checked(approve ? app.In_Sh(id, Kind::Purchase) : app.In_UnSh(id, Kind::Purchase));
     if (kind == "production") {
         if (approve)
-            return inOneTransaction([&] { return app.In_Sh(id); }, [&] { return app.ScSh_SetYlData(id); });
-        return inOneTransaction([&] { return app.In_UnSh(id); }, [&] { return app.ScUnSh_SetYlData(id); });
+            return inOneTransaction([&] { return app.In_Sh(id, Kind::Production); },
+                                    [&] { return app.ScSh_SetYlData(id); });
+        return inOneTransaction([&] { return app.In_UnSh(id, Kind::Production); },
+                                [&] { return app.ScUnSh_SetYlData(id); });
     }
     if (kind == "transfer")
         return checked(approve ? app.Move_Sh(id) : app.Move_UnSh(id));

@@ -114,9 +114,30 @@ QString headWhere(const Head& h) {
     return QLatin1String(" where ") + QLatin1String(h.key) + "=?";
 }
 
-// Tests and changes the state in one statement; refuses when the document is
-// missing or already in the wanted state.
-void changeState(const Ctx& c, const Head& h, qint64 id, bool approve, const QString& user) {
+// A condition on the head that the document must meet, and the refusal when it does not.
+struct KindTest {
+    QString condition;
+    QString refusal;
+};
+
+KindTest kindTest(TInvxYwApp::InKind kind) {
+    switch (kind) {
+    case TInvxYwApp::InKind::Production:
+        return {QStringLiteral("(Yw_Type is null or Yw_Type=1)"),
+                QStringLiteral("对不起，该单不是生产入库单！")};
+    case TInvxYwApp::InKind::Purchase:
+        return {QStringLiteral("(Yw_Type is null or Yw_Type<>1)"),
+                QStringLiteral("对不起，该单不是进货单！")};
+    case TInvxYwApp::InKind::Any:
+        break;
+    }
+    return {QStringLiteral("1=1"), QString()};
+}
+
+// Tests and changes the state (and tests the kind) in one statement; refuses
+// when the document is missing, of another kind, or already in the wanted state.
+void changeState(const Ctx& c, const Head& h, qint64 id, bool approve, const QString& user,
+                 const KindTest& kind = kindTest(TInvxYwApp::InKind::Any)) {
     const QString state = QLatin1String(h.state);
     QString sql = "update " + c.t(h.table) + " set " + state;
     QVariantList params;
@@ -129,11 +150,15 @@ void changeState(const Ctx& c, const Head& h, qint64 id, bool approve, const QSt
         sql += "=0,Shr='',sh_date=null" + headWhere(h) + " and " + state + "=1";
         params << id;
     }
-    if (c.exec(sql, params) > 0)
+    if (c.exec(sql + " and " + kind.condition, params) > 0)
         return;
     TVnQuery q;
-    c.query("select " + state + " from " + c.t(h.table) + headWhere(h), {id}, q);
-    refuse(q.IsEmpty() ? kNotFound : approve ? kAlreadyApproved : kNotApproved);
+    c.query("select case when " + kind.condition + " then 1 else 0 end from " + c.t(h.table) + headWhere(h),
+            {id}, q);
+    q.First();
+    if (q.IsEmpty())
+        refuse(kNotFound);
+    refuse(q.Field(0).AsInteger() == 0 ? kind.refusal : approve ? kAlreadyApproved : kNotApproved);
 }
 
 // Locks the head row and returns its state; refuses when it is missing.
@@ -287,15 +312,29 @@ struct ProductLine {
     QList<BomLine> bom;
 };
 
-QList<ProductLine> readProductLines(const Ctx& c, qint64 id) {
+// The lines of production receipt `id` with their bills of materials, the
+// head locked; refuses unless the receipt is approved. `consumed`: whether
+// a line has consumed raw materials already.
+QList<ProductLine> readProductLines(const Ctx& c, qint64 id, bool* consumed) {
+    // The state and the consumption come with the lines: two statements fewer.
     TVnQuery q;
-    c.query("select a.InDetail_Id,a.GoodsId_In,a.InNum,b.GoodsName,c.PosiId_In from " + c.t("Yw_InDetail") +
-                " a join " + c.t("Yw_InHead") + " c on a.InMain_Id=c.InHead_ID join " + c.t("Jb_Goods") +
-                " b on a.GoodsId_In=b.Goods_Id where a.InMain_Id=? order by a.InDetail_Id",
+    c.query("select a.InDetail_Id,a.GoodsId_In,a.InNum,b.GoodsName,c.PosiId_In,c.InFlag,case when exists "
+            "(select 1 from " +
+                c.t("Yw_KcData_Change") +
+                " u where u.ObjType='SC' and u.ObjId=a.InDetail_Id) then 1 else 0 end as Consumed from " +
+                c.t("Yw_InDetail") + " a join " + c.t("Yw_InHead") + " c on a.InMain_Id=c.InHead_ID join " +
+                c.t("Jb_Goods") + " b on a.GoodsId_In=b.Goods_Id where a.InMain_Id=? order by a.InDetail_Id" +
+                c.db->Dialect().forUpdateOf("c"),
             {id}, q);
+    q.First();
+    const int state = q.IsEmpty() ? lockedState(c, kInHead, id) : q.FieldByName("InFlag").AsInteger();
+    if (state != 1)
+        refuse(kNotApproved);
     QList<ProductLine> lines;
     QList<qint64> products;
+    *consumed = false;
     for (q.First(); !q.Eof(); q.Next()) {
+        *consumed = *consumed || q.FieldByName("Consumed").AsInteger() == 1;
         if (q.FieldByName("PosiId_In").IsNull())
             refuse(kNoWarehouse);
         if (q.FieldByName("InNum").IsNull())
@@ -435,25 +474,6 @@ QList<Allocation> readReceiptAllocations(const Ctx& c, qint64 id) {
     return rows;
 }
 
-// Whether any of a production receipt's lines has consumed raw materials.
-// Driven by the line keys: a sub-select of the lines let the planner walk
-// every consumption row, so the check grew with the ledger.
-bool consumedBefore(const Ctx& c, const QList<ProductLine>& lines) {
-    QList<qint64> keys;
-    for (const ProductLine& l : lines)
-        keys << l.detail;
-    for (const QVariantList& slice : StockLedger::PaddedSlices(keys)) {
-        TVnQuery q;
-        c.query("select count(*) from " + c.t("Yw_KcData_Change") + " where ObjType='SC' and ObjId in (" +
-                    StockLedger::Placeholders(int(slice.size())) + ")",
-                slice, q);
-        q.First();
-        if (q.Field(0).AsInteger() > 0)
-            return true;
-    }
-    return false;
-}
-
 // The keys of sales document `id`'s lines, in line order.
 QList<qint64> saleLineKeys(const Ctx& c, qint64 id) {
     TVnQuery q;
@@ -513,15 +533,19 @@ void dropSaleAllocations(const Ctx& c, qint64 id, const QList<qint64>& lines) {
 }
 
 // Moves the allocated quantities out of their batches (an approval; refuses
-// when a batch is gone, the document must be allocated again).
-void takeAllocations(LedgerSet& set, const QList<Allocation>& rows) {
+// when a batch is gone, the document must be allocated again). Loads the
+// warehouses the rows take from and, for the tidy that follows, those where
+// the goods hold a negative row: a tidy changes no other warehouse.
+void takeAllocations(const Ctx& c, LedgerSet& set, const QList<Allocation>& rows) {
     QList<qint64> goods;
+    QList<LedgerSet::Place> places;
     for (const Allocation& a : rows) {
         if (!a.batchExists)
             refuse(batchGone(a.name));
         goods << a.goods;
+        places.append({a.goods, a.posi});
     }
-    set.Load(goods, true);
+    set.Load(places + StockLedger::PlacesWithNegativeRows(c.db, c.p, goods), true);
     for (const Allocation& a : rows) {
         const int row = set.FindId(a.batch);
         if (row < 0)
@@ -536,13 +560,13 @@ void takeAllocations(LedgerSet& set, const QList<Allocation>& rows) {
 // withdrawn. Returns the allocation rows that now point to another row
 // (allocation key -> set row).
 QList<QPair<qint64, int>> giveBackAllocations(LedgerSet& set, const QList<Allocation>& rows) {
-    QList<qint64> goods;
+    QList<LedgerSet::Place> places;
     for (const Allocation& a : rows) {
         if (a.goods == 0)
             refuse(batchGone(a.name));
-        goods << a.goods;
+        places.append({a.goods, a.posi});
     }
-    set.Load(goods, true);
+    set.Load(places, true);
     QList<QPair<qint64, int>> moved;
     for (const Allocation& a : rows) {
         const int row = a.batchExists ? set.FindId(a.batch) : -1;
@@ -572,14 +596,23 @@ struct SaleLine {
     bool allocated = false; // has allocation rows already
 };
 
+// The lines of sales document `id` to allocate, the head locked; refuses
+// when the document is missing or approved.
 QList<SaleLine> readSaleLines(const Ctx& c, qint64 id) {
+    // The state comes with the lines: one statement fewer.
     TVnQuery q;
-    c.query("select d.SaDetail_Id,d.GoodsId_Sa,h.PosiId_Sa,d.SaNum,case when exists (select 1 from " +
-                c.t("Yw_KcData_Change") +
-                " a where a.ObjType='SA' and a.ObjId=d.SaDetail_Id) then 1 else 0 end as Allocated from " +
-                c.t("Yw_SaDetail") + " d join " + c.t("Yw_SaHead") +
-                " h on h.SaHead_Id=d.SaMain_Id where d.SaMain_Id=? order by d.SaDetail_Id",
-            {id}, q);
+    c.query(
+        "select d.SaDetail_Id,d.GoodsId_Sa,h.PosiId_Sa,d.SaNum,h.SaFlag,case when exists (select 1 from " +
+            c.t("Yw_KcData_Change") +
+            " a where a.ObjType='SA' and a.ObjId=d.SaDetail_Id) then 1 else 0 end as Allocated from " +
+            c.t("Yw_SaDetail") + " d join " + c.t("Yw_SaHead") +
+            " h on h.SaHead_Id=d.SaMain_Id where d.SaMain_Id=? order by d.SaDetail_Id" +
+            c.db->Dialect().forUpdateOf("h"),
+        {id}, q);
+    q.First();
+    // Reallocating an approved document would change what its withdrawal gives back.
+    if ((q.IsEmpty() ? lockedState(c, kSaHead, id) : q.FieldByName("SaFlag").AsInteger()) == 1)
+        refuse(kAlreadyApproved);
     QList<SaleLine> lines;
     for (q.First(); !q.Eof(); q.Next()) {
         if (q.FieldByName("PosiId_Sa").IsNull())
@@ -620,12 +653,12 @@ void DropSaleAllocations(TDBAction* db, qint64 saleId) {
     dropSaleAllocations(c, saleId, saleLineKeys(c, saleId));
 }
 
-bool TInvxYwApp::In_Sh(const QString& sMainId) {
+bool TInvxYwApp::In_Sh(const QString& sMainId, InKind kind) {
     m_newBatchesHead = 0;
     m_newBatches.clear();
     QHash<qint64, qint64> created;
     const bool ok = runOperation(sMainId, m_outcome, [&](const Ctx& c, qint64 id) {
-        changeState(c, kInHead, id, true, m_userName);
+        changeState(c, kInHead, id, true, m_userName, kindTest(kind));
         const QList<InLine> lines = readInLines(c, id, true);
         LedgerSet set(c.db, c.p);
         set.Load(placesOf(lines), true);
@@ -654,9 +687,9 @@ bool TInvxYwApp::In_Sh(const QString& sMainId) {
     return ok;
 }
 
-bool TInvxYwApp::In_UnSh(const QString& sMainId) {
+bool TInvxYwApp::In_UnSh(const QString& sMainId, InKind kind) {
     return runOperation(sMainId, m_outcome, [&](const Ctx& c, qint64 id) {
-        changeState(c, kInHead, id, false, m_userName);
+        changeState(c, kInHead, id, false, m_userName, kindTest(kind));
         const QList<InLine> lines = readInLines(c, id, false);
         LedgerSet set(c.db, c.p);
         set.Load(placesOf(lines), true);
@@ -675,10 +708,9 @@ bool TInvxYwApp::ScSh_SetYlData(const QString& sScdId) {
     m_newBatchesHead = 0;
     m_newBatches.clear();
     return runOperation(sScdId, m_outcome, [&](const Ctx& c, qint64 id) {
-        if (lockedState(c, kInHead, id) != 1)
-            refuse(kNotApproved);
-        const QList<ProductLine> lines = readProductLines(c, id);
-        if (consumedBefore(c, lines))
+        bool consumedBefore = false;
+        const QList<ProductLine> lines = readProductLines(c, id, &consumedBefore);
+        if (consumedBefore)
             refuse(kAlreadyConsumed);
         QList<LedgerSet::Place> materials;
         for (const ProductLine& l : lines)
@@ -774,9 +806,6 @@ bool TInvxYwApp::Move_UnSh(const QString& sMainId) {
 
 bool TInvxYwApp::Sa_SetDetail(const QString& sMainId) {
     return runOperation(sMainId, m_outcome, [&](const Ctx& c, qint64 id) {
-        // Reallocating an approved document would change what its withdrawal gives back.
-        if (lockedState(c, kSaHead, id) == 1)
-            refuse(kAlreadyApproved);
         const QList<SaleLine> lines = readSaleLines(c, id);
         QList<qint64> keys;
         bool allocatedBefore = false;
@@ -832,7 +861,7 @@ bool TInvxYwApp::Sa_Sh(const QString& sMainId) {
         if (rows.isEmpty())
             refuse(kNoAllocation);
         LedgerSet set(c.db, c.p);
-        takeAllocations(set, rows);
+        takeAllocations(c, set, rows);
         // Sold from a batch the allocation made: it ends at 0, not below.
         for (const Allocation& a : rows)
             if (a.madeForSale)

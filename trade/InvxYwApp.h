@@ -15,8 +15,13 @@
 // approving the same document move stock once.
 class INVXAPP_EXPORT TInvxYwApp {
 public:
-    bool In_Sh(const QString& sMainId);
-    bool In_UnSh(const QString& sMainId);
+    // What a receipt must be for the operation: a purchase must not be
+    // approved or withdrawn as a production receipt, nor the reverse (the raw
+    // materials would be consumed, or not, by mistake). A receipt without a
+    // type passes either test.
+    enum class InKind { Any, Purchase, Production };
+    bool In_Sh(const QString& sMainId, InKind kind = InKind::Any);
+    bool In_UnSh(const QString& sMainId, InKind kind = InKind::Any);
     // Consumes the bill of materials of an approved production receipt's
     // lines; each line's In_Price becomes its material cost per product unit.
     bool ScSh_SetYlData(const QString& sScdId);

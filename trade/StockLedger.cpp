@@ -323,4 +323,18 @@ QList<qint64> GoodsWithNegativeRows(TDBAction* db, const QString& prefix) {
     return goods;
 }
 
+QList<LedgerSet::Place> PlacesWithNegativeRows(TDBAction* db, const QString& prefix,
+                                               const QList<qint64>& goods) {
+    QList<LedgerSet::Place> places;
+    for (const QVariantList& keys : PaddedSlices(SortedUnique(goods))) {
+        TVnQuery q;
+        db->Query("select distinct GoodsId_Kc,PosiId_Kc from " + prefix +
+                      "Yw_KcData where KcNum<0 and GoodsId_Kc in (" + Placeholders(int(keys.size())) + ")",
+                  keys, q);
+        for (q.First(); !q.Eof(); q.Next())
+            places.append({q.Field(0).AsLargeInt(), q.Field(1).AsLargeInt()});
+    }
+    return places;
+}
+
 } // namespace StockLedger

@@ -116,5 +116,9 @@ private:
 INVXAPP_EXPORT void Tidy(LedgerSet& set, const QList<qint64>& goods);
 // The goods that hold a negative row, ascending.
 INVXAPP_EXPORT QList<qint64> GoodsWithNegativeRows(TDBAction* db, const QString& prefix);
+// The warehouses where each of the goods holds a negative row: the only
+// places a tidy of the goods changes.
+INVXAPP_EXPORT QList<LedgerSet::Place> PlacesWithNegativeRows(TDBAction* db, const QString& prefix,
+                                                              const QList<qint64>& goods);
 
 } // namespace StockLedger

@@ -44,8 +44,8 @@ private slots:
     void productionReceiptCostsPerLineAndUnit();
     void productionLastNewBatchSetsLastPrice_data() { TestDatabase::addEngineRows(); }
     void productionLastNewBatchSetsLastPrice();
-    void productionConsumedOnlyOnce_data() { TestDatabase::addEngineRows(); }
-    void productionConsumedOnlyOnce();
+    void productionConsumedOnceAfterApproval_data() { TestDatabase::addEngineRows(); }
+    void productionConsumedOnceAfterApproval();
     void approveWithdrawApprove_data() { TestDatabase::addEngineRows(); }
     void approveWithdrawApprove();
     void transferOfBatchNeverHeld_data() { TestDatabase::addEngineRows(); }
@@ -389,7 +389,7 @@ void TestStockLedger::productionLastNewBatchSetsLastPrice() {
     QCOMPARE(Fx::number("select LastIn_Price from Jb_Goods where Goods_Id=1"), 12.0);
 }
 
-void TestStockLedger::productionConsumedOnlyOnce() {
+void TestStockLedger::productionConsumedOnceAfterApproval() {
     QFETCH(int, engine);
     LedgerTestEnv env(engine);
     productMadeOfOneMaterial();
@@ -397,6 +397,10 @@ void TestStockLedger::productionConsumedOnlyOnce() {
     Fx::inHead(1, 1, 1);
     Fx::inLine(1, 1, 1, "SC1", 2, 0.0);
     Fx::inLine(2, 1, 1, "SC2", 3, 0.0);
+    // Not approved yet: nothing consumed.
+    QVERIFY(!CurInvxYwApp->ScSh_SetYlData("1"));
+    QVERIFY(env.messages.contains("对不起，该单还没有审核！"));
+    COMPARE_QUANTITIES(Fx::rows(3), QuantityList({10}));
     QVERIFY(ApproveDocument("production", 1));
     COMPARE_QUANTITIES(Fx::rows(3), QuantityList({5}));
 
@@ -655,6 +659,13 @@ void TestStockLedger::approvedSalesAreNotReallocated() {
     QVERIFY(!AllocateSalesDocument(1, &message));
     QCOMPARE(message, QString("对不起，该单已审核！"));
     COMPARE_QUANTITIES(Fx::allocations("SA", 1), QuantityList({3, 2}));
+    // Without lines the head alone decides: approved, or missing.
+    CurDBAction->Exec("delete from Yw_SaDetail where SaMain_Id=1");
+    QVERIFY(!AllocateSalesDocument(1, &message));
+    QCOMPARE(message, QString("对不起，该单已审核！"));
+    QVERIFY(!AllocateSalesDocument(99, &message));
+    QCOMPARE(message, QString("对不起，该单据不存在！"));
+    Fx::saLine(1, 1, 1, 5);
     QVERIFY(WithdrawDocument("sales", 1));
     COMPARE_QUANTITIES(Fx::rows(1, 1), QuantityList({3, 10}));
 }
@@ -670,9 +681,20 @@ void TestStockLedger::documentKindMustMatch() {
     Fx::inLine(2, 2, 1, "", 1, 1.0);
     QString message;
     QVERIFY(!ApproveDocument("production", 1, &message));
+    QCOMPARE(message, QString("对不起，该单不是生产入库单！"));
     QVERIFY(!ApproveDocument("purchase", 2, &message));
+    QCOMPARE(message, QString("对不起，该单不是进货单！"));
     QVERIFY(!ApproveDocument("refund", 1, &message));
     QCOMPARE(Fx::ledgerRowCount(), 0);
+    QCOMPARE(Fx::inState(1), 0);
+    QCOMPARE(Fx::inState(2), 0);
+    // Approved as what it is, it is withdrawn only as that too.
+    QVERIFY(ApproveDocument("purchase", 1));
+    QVERIFY(!WithdrawDocument("production", 1, &message));
+    QCOMPARE(message, QString("对不起，该单不是生产入库单！"));
+    QCOMPARE(Fx::inState(1), 1);
+    QVERIFY(WithdrawDocument("purchase", 1));
+    QCOMPARE(Fx::ledgerRowCount(), 1);
     QCOMPARE(DocumentModuleCaption("purchase", 1), QString("原料进货管理"));
     CurDBAction->Exec("update Yw_InHead set Yw_Type=2 where InHead_ID=1");
     QCOMPARE(DocumentModuleCaption("purchase", 1), QString("代理产品进货管理"));
