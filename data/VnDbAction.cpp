@@ -125,7 +125,7 @@ QString withBoundValues(const QString& sql, const QVariantList& params) {
 }
 
 // The statement log is on while the option file says so; every write
-// statement asks.
+// outside a transaction asks, a transaction asks once.
 bool statementLogOn() {
     return IniInfo::ReadStringCached(IniInfo::OptionListIni(), QStringLiteral("其他设置"),
                                      QStringLiteral("SQL_LOG"), "N") == "Y";
@@ -454,7 +454,7 @@ int TDBAction::ExecuteSQL(const QString& sql, bool useTransaction) {
 }
 
 void TDBAction::writeStatementLog(const QString& sql, const QVariantList& params) {
-    if (!statementLogOn() || mayWritePassword(sql))
+    if (!(InTransaction() ? m_transactionLogs : statementLogOn()) || mayWritePassword(sql))
         return;
     QString logged = withBoundValues(sql, params);
     logged.replace('\'', QChar(0x2019));
@@ -755,6 +755,8 @@ void TDBAction::BeginTransaction() {
     const QString sql =
         m_depth == 0 ? m_dialect.beginSql() : QStringLiteral("savepoint vn_level_%1").arg(m_depth);
     runControl(sql);
+    if (m_depth == 0)
+        m_transactionLogs = statementLogOn();
     ++m_depth;
 }
 

@@ -155,6 +155,9 @@ private:
     SqlDialect m_dialect;
     TVnQuery m_adoQrTool;
     int m_depth = 0;
+    // Whether the open transaction's writes go to the statement log: asked
+    // once when it begins, not at every write.
+    bool m_transactionLogs = false;
     int m_savepointSeq = 0;
     int m_readOnly = 0;
     int m_generation = 0;

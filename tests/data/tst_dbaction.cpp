@@ -239,8 +239,15 @@ void TestDbAction::statementLog() {
     createFixture(t.db());
     t.db().ExecuteSQL("update Jb_Client set ClientName='A'");
     QCOMPARE(t.db().ScalarQuery("select count(*) from APP_SqlLog").AsInteger(), 0);
+    // A transaction asks once, when it begins: its writes are logged all or none.
+    {
+        TDbTransaction tx(&t.db());
+        IniInfo::WriteString(IniInfo::OptionListIni(), "其他设置", "SQL_LOG", "Y");
+        t.db().ExecuteSQL("update Jb_Client set ClientName='B'");
+        tx.commit();
+    }
+    QCOMPARE(t.db().ScalarQuery("select count(*) from APP_SqlLog").AsInteger(), 0);
 
-    IniInfo::WriteString(IniInfo::OptionListIni(), "其他设置", "SQL_LOG", "Y");
     t.db().ExecuteSQL("update Jb_Client set ClientName='A'");
     // Statements that carry a password never reach the log.
     t.db().ExecuteSQL("update Jb_Client set ClientName='UserPassword' where 1=0");
