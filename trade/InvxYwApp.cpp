@@ -173,6 +173,14 @@ int lockedState(const Ctx& c, const Head& h, qint64 id) {
     return q.Field(0).AsInteger();
 }
 
+// The head's state as read with the document's lines in `q` (its state
+// column, the head locked by that read), or from the head alone when the
+// document has no lines; refuses when it is missing.
+int stateWithLines(const Ctx& c, const Head& h, qint64 id, TVnQuery& q) {
+    q.First();
+    return q.IsEmpty() ? lockedState(c, h, id) : q.FieldByName(QLatin1String(h.state)).AsInteger();
+}
+
 using StockLedger::LedgerSet;
 
 template <typename Line> QList<LedgerSet::Place> placesOf(const QList<Line>& lines) {
@@ -316,7 +324,7 @@ struct ProductLine {
 // head locked; refuses unless the receipt is approved. `consumed`: whether
 // a line has consumed raw materials already.
 QList<ProductLine> readProductLines(const Ctx& c, qint64 id, bool* consumed) {
-    // The state and the consumption come with the lines: two statements fewer.
+    // The state and the consumption come with the lines, not from statements of their own.
     TVnQuery q;
     c.query("select a.InDetail_Id,a.GoodsId_In,a.InNum,b.GoodsName,c.PosiId_In,c.InFlag,case when exists "
             "(select 1 from " +
@@ -326,9 +334,7 @@ QList<ProductLine> readProductLines(const Ctx& c, qint64 id, bool* consumed) {
                 c.t("Jb_Goods") + " b on a.GoodsId_In=b.Goods_Id where a.InMain_Id=? order by a.InDetail_Id" +
                 c.db->Dialect().forUpdateOf("c"),
             {id}, q);
-    q.First();
-    const int state = q.IsEmpty() ? lockedState(c, kInHead, id) : q.FieldByName("InFlag").AsInteger();
-    if (state != 1)
+    if (stateWithLines(c, kInHead, id, q) != 1)
         refuse(kNotApproved);
     QList<ProductLine> lines;
     QList<qint64> products;
@@ -599,7 +605,7 @@ struct SaleLine {
 // The lines of sales document `id` to allocate, the head locked; refuses
 // when the document is missing or approved.
 QList<SaleLine> readSaleLines(const Ctx& c, qint64 id) {
-    // The state comes with the lines: one statement fewer.
+    // The state comes with the lines, not from a statement of its own.
     TVnQuery q;
     c.query(
         "select d.SaDetail_Id,d.GoodsId_Sa,h.PosiId_Sa,d.SaNum,h.SaFlag,case when exists (select 1 from " +
@@ -609,9 +615,8 @@ QList<SaleLine> readSaleLines(const Ctx& c, qint64 id) {
             " h on h.SaHead_Id=d.SaMain_Id where d.SaMain_Id=? order by d.SaDetail_Id" +
             c.db->Dialect().forUpdateOf("h"),
         {id}, q);
-    q.First();
     // Reallocating an approved document would change what its withdrawal gives back.
-    if ((q.IsEmpty() ? lockedState(c, kSaHead, id) : q.FieldByName("SaFlag").AsInteger()) == 1)
+    if (stateWithLines(c, kSaHead, id, q) == 1)
         refuse(kAlreadyApproved);
     QList<SaleLine> lines;
     for (q.First(); !q.Eof(); q.Next()) {
