@@ -2,7 +2,6 @@
 #include "IniFile.h"
 #include "MessageService.h"
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +12,7 @@
 #include <QSet>
 #include <atomic>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -25,6 +25,24 @@ std::atomic<quint64> g_writes{0};
 // Settings files whose failed write was already told to the user: a run of
 // writes to a locked file says so once, until a write succeeds again.
 QSet<QString> g_reportedFailures;
+
+// Size and time of change of a file, from one stat call: the cached reads
+// ask at every statement, and QFileInfo's local-time conversion cost more
+// than the call itself.
+struct FileStamp {
+    bool exists = false;
+    qint64 size = -1;
+    qint64 seconds = 0;
+    qint64 nanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const QString& path) {
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {true, qint64(st.st_size), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec)};
+}
 
 void reportWriteFailure(const QString& path, const QString& why) {
     if (g_reportedFailures.contains(path))
@@ -151,18 +169,14 @@ QString IniInfo::ReadStringCached(const QString& fIniFile, const QString& sSecti
                                   const QString& sDefault) {
     struct Entry {
         quint64 writes = 0;
-        QDateTime modified;
-        qint64 size = -1;
+        FileStamp stamp;
         QString value;
     };
     thread_local QHash<QString, Entry> cache;
-    const QFileInfo info(fIniFile);
-    const Entry now{g_writes.load(), info.exists() ? info.lastModified() : QDateTime(),
-                    info.exists() ? info.size() : -1, QString()};
+    const Entry now{g_writes.load(), stampOf(fIniFile), QString()};
     const QString key = fIniFile + u'\n' + sSection + u'\n' + sIndent + u'\n' + sDefault;
     auto it = cache.find(key);
-    if (it == cache.end() || it->writes != now.writes || it->modified != now.modified ||
-        it->size != now.size) {
+    if (it == cache.end() || it->writes != now.writes || it->stamp != now.stamp) {
         it = cache.insert(key, now);
         it->value = ReadString(fIniFile, sSection, sIndent, sDefault);
     }

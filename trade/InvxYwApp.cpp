@@ -324,53 +324,48 @@ struct ProductLine {
 // head locked; refuses unless the receipt is approved. `consumed`: whether
 // a line has consumed raw materials already.
 QList<ProductLine> readProductLines(const Ctx& c, qint64 id, bool* consumed) {
-    // The state and the consumption come with the lines, not from statements of their own.
+    // One row per line and material: the state, the consumption and the
+    // bills come with the lines, not from statements of their own.
     TVnQuery q;
-    c.query("select a.InDetail_Id,a.GoodsId_In,a.InNum,b.GoodsName,c.PosiId_In,c.InFlag,case when exists "
-            "(select 1 from " +
-                c.t("Yw_KcData_Change") +
-                " u where u.ObjType='SC' and u.ObjId=a.InDetail_Id) then 1 else 0 end as Consumed from " +
-                c.t("Yw_InDetail") + " a join " + c.t("Yw_InHead") + " c on a.InMain_Id=c.InHead_ID join " +
-                c.t("Jb_Goods") + " b on a.GoodsId_In=b.Goods_Id where a.InMain_Id=? order by a.InDetail_Id" +
-                c.db->Dialect().forUpdateOf("c"),
-            {id}, q);
+    c.query(
+        "select a.InDetail_Id,a.GoodsId_In,a.InNum,c.PosiId_In,c.InFlag,case when exists (select 1 from " +
+            c.t("Yw_KcData_Change") +
+            " u where u.ObjType='SC' and u.ObjId=a.InDetail_Id) then 1 else 0 end as Consumed,"
+            "m.GoodsId_Yl_Bom,m.UseNum,g.GoodsName,g.Unit2_Num from " +
+            c.t("Yw_InDetail") + " a join " + c.t("Yw_InHead") + " c on a.InMain_Id=c.InHead_ID join " +
+            c.t("Jb_Goods") + " b on b.Goods_Id=a.GoodsId_In left join " + c.t("Jb_GoodsBom") +
+            " m on m.GoodsId_Cp_Bom=a.GoodsId_In left join " + c.t("Jb_Goods") +
+            " g on g.Goods_Id=m.GoodsId_Yl_Bom where a.InMain_Id=? order by a.InDetail_Id,m.gBom_Id" +
+            c.db->Dialect().forUpdateOf("c"),
+        {id}, q);
     if (stateWithLines(c, kInHead, id, q) != 1)
         refuse(kNotApproved);
     QList<ProductLine> lines;
-    QList<qint64> products;
+    QString bomRefusal; // given after the lines' own checks
     *consumed = false;
     for (q.First(); !q.Eof(); q.Next()) {
-        *consumed = *consumed || q.FieldByName("Consumed").AsInteger() == 1;
-        if (q.FieldByName("PosiId_In").IsNull())
-            refuse(kNoWarehouse);
-        if (q.FieldByName("InNum").IsNull())
-            refuse(emptyValue(goodsName(q, "GoodsId_In"), QStringLiteral("数量")));
-        lines.append({q.FieldByName("InDetail_Id").AsLargeInt(),
-                      q.FieldByName("GoodsId_In").AsLargeInt(),
-                      q.FieldByName("PosiId_In").AsLargeInt(),
-                      q.FieldByName("InNum").AsFloat(),
-                      {}});
-        products << lines.last().goods;
+        const qint64 detail = q.FieldByName("InDetail_Id").AsLargeInt();
+        if (lines.isEmpty() || lines.last().detail != detail) {
+            *consumed = *consumed || q.FieldByName("Consumed").AsInteger() == 1;
+            if (q.FieldByName("PosiId_In").IsNull())
+                refuse(kNoWarehouse);
+            if (q.FieldByName("InNum").IsNull())
+                refuse(emptyValue(goodsNameOf(c, q, "GoodsId_In"), QStringLiteral("数量")));
+            lines.append({detail,
+                          q.FieldByName("GoodsId_In").AsLargeInt(),
+                          q.FieldByName("PosiId_In").AsLargeInt(),
+                          q.FieldByName("InNum").AsFloat(),
+                          {}});
+        }
+        if (q.FieldByName("GoodsId_Yl_Bom").IsNull())
+            continue; // a product without a bill of materials
+        if (q.FieldByName("UseNum").IsNull() && bomRefusal.isEmpty())
+            bomRefusal = emptyValue(goodsName(q, "GoodsId_Yl_Bom"), QStringLiteral("用量"));
+        lines.last().bom.append({q.FieldByName("GoodsId_Yl_Bom").AsLargeInt(),
+                                 q.FieldByName("UseNum").AsFloat(), q.FieldByName("Unit2_Num").AsFloat()});
     }
-    if (lines.isEmpty())
-        return lines;
-    TVnQuery b;
-    const QVariantList productKeys = StockLedger::PaddedKeys(StockLedger::SortedUnique(products));
-    c.query("select b.GoodsId_Cp_Bom,b.GoodsId_Yl_Bom,b.UseNum,g.GoodsName,g.Unit2_Num from " +
-                c.t("Jb_GoodsBom") + " b left join " + c.t("Jb_Goods") +
-                " g on g.Goods_Id=b.GoodsId_Yl_Bom where b.GoodsId_Cp_Bom in (" +
-                StockLedger::Placeholders(int(productKeys.size())) + ") order by b.GoodsId_Cp_Bom,b.gBom_Id",
-            productKeys, b);
-    QHash<qint64, QList<BomLine>> bills;
-    for (b.First(); !b.Eof(); b.Next()) {
-        if (b.FieldByName("UseNum").IsNull())
-            refuse(emptyValue(goodsName(b, "GoodsId_Yl_Bom"), QStringLiteral("用量")));
-        bills[b.FieldByName("GoodsId_Cp_Bom").AsLargeInt()].append(
-            {b.FieldByName("GoodsId_Yl_Bom").AsLargeInt(), b.FieldByName("UseNum").AsFloat(),
-             b.FieldByName("Unit2_Num").AsFloat()});
-    }
-    for (ProductLine& l : lines)
-        l.bom = bills.value(l.goods);
+    if (!bomRefusal.isEmpty())
+        refuse(bomRefusal);
     return lines;
 }
 

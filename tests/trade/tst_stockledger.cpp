@@ -335,6 +335,7 @@ void TestStockLedger::productionReceiptCostsPerLineAndUnit() {
     Fx::goods(2, "成品二");
     Fx::goods(3, "原料一");
     Fx::goods(4, "原料二");
+    Fx::goods(5, "成品三"); // no bill of materials
     Fx::posi(1);
     Fx::posi(2);
     Fx::bom(1, 1, 3, 1.0);
@@ -345,16 +346,20 @@ void TestStockLedger::productionReceiptCostsPerLineAndUnit() {
     Fx::batch(3, 4, 2, "M", 50, 9.0); // only in the other warehouse: not consumed
     Fx::inHead(1, 1, 1);
     Fx::inLine(1, 1, 1, "SC1", 2, 0.0);
-    Fx::inLine(2, 1, 2, "SC1", 1, 0.0);
+    Fx::inLine(2, 1, 5, "SC1", 4, 6.0); // between two lines with bills: goes in, consumes nothing
+    Fx::inLine(3, 1, 2, "SC1", 1, 0.0);
 
     QVERIFY(ApproveDocument("production", 1));
     COMPARE_QUANTITIES(Fx::allocations("SC", 1), QuantityList({1, 1}));
-    COMPARE_QUANTITIES(Fx::allocations("SC", 2), QuantityList({2}));
+    COMPARE_QUANTITIES(Fx::allocations("SC", 2), QuantityList());
+    COMPARE_QUANTITIES(Fx::allocations("SC", 3), QuantityList({2}));
+    COMPARE_QUANTITIES(Fx::rows(5), QuantityList({4}));
     COMPARE_QUANTITIES(Fx::rows(3, 1), QuantityList({0, 2}));
     COMPARE_QUANTITIES(Fx::rows(4), QuantityList({50}));
-    // Line one: (1 x 10 + 1 x 12) / 2; line two: 2 x 12 / 1, not the running total.
+    // Line one: (1 x 10 + 1 x 12) / 2; line three: 2 x 12 / 1, not the running total.
     QCOMPARE(Fx::number("select In_Price from Yw_InDetail where InDetail_Id=1"), 11.0);
-    QCOMPARE(Fx::number("select In_Price from Yw_InDetail where InDetail_Id=2"), 24.0);
+    QCOMPARE(Fx::number("select In_Price from Yw_InDetail where InDetail_Id=2"), 6.0);
+    QCOMPARE(Fx::number("select In_Price from Yw_InDetail where InDetail_Id=3"), 24.0);
     QCOMPARE(Fx::number("select KcInPrice from Yw_KcData where GoodsId_Kc=1"), 11.0);
     QCOMPARE(Fx::number("select KcInPrice from Yw_KcData where GoodsId_Kc=2"), 24.0);
 
@@ -368,7 +373,7 @@ void TestStockLedger::productionReceiptCostsPerLineAndUnit() {
     QVERIFY(ApproveDocument("production", 1));
     COMPARE_QUANTITIES(Fx::rows(1), QuantityList({2}));
     COMPARE_QUANTITIES(Fx::rows(3, 1), QuantityList({0, 2}));
-    QCOMPARE(Fx::number("select In_Price from Yw_InDetail where InDetail_Id=2"), 24.0);
+    QCOMPARE(Fx::number("select In_Price from Yw_InDetail where InDetail_Id=3"), 24.0);
 }
 
 void TestStockLedger::productionLastNewBatchSetsLastPrice() {
