@@ -181,6 +181,15 @@ int stateWithLines(const Ctx& c, const Head& h, qint64 id, TVnQuery& q) {
     return q.IsEmpty() ? lockedState(c, h, id) : q.FieldByName(QLatin1String(h.state)).AsInteger();
 }
 
+// 1 when line `lineKey` has allocation rows of `objType`, else 0; one index
+// probe per line. Written as a scalar read, not "exists": PostgreSQL may run
+// an "exists" by hashing every allocation row of the type, and that history
+// only grows.
+QString hasAllocationRows(const Ctx& c, const char* objType, const char* lineKey) {
+    return "coalesce((select 1 from " + c.t("Yw_KcData_Change") + " u where u.ObjType='" +
+           QLatin1String(objType) + "' and u.ObjId=" + QLatin1String(lineKey) + " limit 1),0)";
+}
+
 using StockLedger::LedgerSet;
 
 template <typename Line> QList<LedgerSet::Place> placesOf(const QList<Line>& lines) {
@@ -327,17 +336,15 @@ QList<ProductLine> readProductLines(const Ctx& c, qint64 id, bool* consumed) {
     // One row per line and material: the state, the consumption and the
     // bills come with the lines, not from statements of their own.
     TVnQuery q;
-    c.query(
-        "select a.InDetail_Id,a.GoodsId_In,a.InNum,c.PosiId_In,c.InFlag,case when exists (select 1 from " +
-            c.t("Yw_KcData_Change") +
-            " u where u.ObjType='SC' and u.ObjId=a.InDetail_Id) then 1 else 0 end as Consumed,"
-            "m.GoodsId_Yl_Bom,m.UseNum,g.GoodsName,g.Unit2_Num from " +
-            c.t("Yw_InDetail") + " a join " + c.t("Yw_InHead") + " c on a.InMain_Id=c.InHead_ID join " +
-            c.t("Jb_Goods") + " b on b.Goods_Id=a.GoodsId_In left join " + c.t("Jb_GoodsBom") +
-            " m on m.GoodsId_Cp_Bom=a.GoodsId_In left join " + c.t("Jb_Goods") +
-            " g on g.Goods_Id=m.GoodsId_Yl_Bom where a.InMain_Id=? order by a.InDetail_Id,m.gBom_Id" +
-            c.db->Dialect().forUpdateOf("c"),
-        {id}, q);
+    c.query("select a.InDetail_Id,a.GoodsId_In,a.InNum,c.PosiId_In,c.InFlag," +
+                hasAllocationRows(c, "SC", "a.InDetail_Id") +
+                " as Consumed,m.GoodsId_Yl_Bom,m.UseNum,g.GoodsName,g.Unit2_Num from " + c.t("Yw_InDetail") +
+                " a join " + c.t("Yw_InHead") + " c on a.InMain_Id=c.InHead_ID join " + c.t("Jb_Goods") +
+                " b on b.Goods_Id=a.GoodsId_In left join " + c.t("Jb_GoodsBom") +
+                " m on m.GoodsId_Cp_Bom=a.GoodsId_In left join " + c.t("Jb_Goods") +
+                " g on g.Goods_Id=m.GoodsId_Yl_Bom where a.InMain_Id=? order by a.InDetail_Id,m.gBom_Id" +
+                c.db->Dialect().forUpdateOf("c"),
+            {id}, q);
     if (stateWithLines(c, kInHead, id, q) != 1)
         refuse(kNotApproved);
     QList<ProductLine> lines;
@@ -602,14 +609,12 @@ struct SaleLine {
 QList<SaleLine> readSaleLines(const Ctx& c, qint64 id) {
     // The state comes with the lines, not from a statement of its own.
     TVnQuery q;
-    c.query(
-        "select d.SaDetail_Id,d.GoodsId_Sa,h.PosiId_Sa,d.SaNum,h.SaFlag,case when exists (select 1 from " +
-            c.t("Yw_KcData_Change") +
-            " a where a.ObjType='SA' and a.ObjId=d.SaDetail_Id) then 1 else 0 end as Allocated from " +
-            c.t("Yw_SaDetail") + " d join " + c.t("Yw_SaHead") +
-            " h on h.SaHead_Id=d.SaMain_Id where d.SaMain_Id=? order by d.SaDetail_Id" +
-            c.db->Dialect().forUpdateOf("h"),
-        {id}, q);
+    c.query("select d.SaDetail_Id,d.GoodsId_Sa,h.PosiId_Sa,d.SaNum,h.SaFlag," +
+                hasAllocationRows(c, "SA", "d.SaDetail_Id") + " as Allocated from " + c.t("Yw_SaDetail") +
+                " d join " + c.t("Yw_SaHead") +
+                " h on h.SaHead_Id=d.SaMain_Id where d.SaMain_Id=? order by d.SaDetail_Id" +
+                c.db->Dialect().forUpdateOf("h"),
+            {id}, q);
     // Reallocating an approved document would change what its withdrawal gives back.
     if (stateWithLines(c, kSaHead, id, q) == 1)
         refuse(kAlreadyApproved);
