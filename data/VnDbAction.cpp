@@ -272,6 +272,8 @@ void TDBAction::Close() {
     m_adoQrTool.Clear();
     m_statements.clear();
     m_depth = 0;
+    m_unitDepth = 0;
+    m_unitFailed = false;
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen())
@@ -749,29 +751,52 @@ int TDBAction::RunTjbbDll(const QString& reportName) {
     return result;
 }
 
-void TDBAction::BeginTransaction() {
+void TDBAction::BeginTransaction(bool oneUnit) {
     if (!IsOpen())
         throw TDbError(kConnectFailed);
+    if (m_unitDepth > 0) {
+        ++m_depth; // joins the unit: no savepoint
+        return;
+    }
     const QString sql =
         m_depth == 0 ? m_dialect.beginSql() : QStringLiteral("savepoint vn_level_%1").arg(m_depth);
     runControl(sql);
     if (m_depth == 0)
         m_transactionLogs = statementLogOn();
     ++m_depth;
+    if (oneUnit) {
+        m_unitDepth = m_depth;
+        m_unitFailed = false;
+    }
 }
 
 void TDBAction::CommitTransaction() {
     if (m_depth == 0)
         return;
+    if (inUnit()) {
+        --m_depth;
+        return;
+    }
+    if (m_depth == m_unitDepth && m_unitFailed) {
+        // A step of the unit was rolled back: the unit cannot be committed.
+        RollbackTransaction();
+        throw TDbError(QStringLiteral("对不起,数据保存失败!"));
+    }
     const QString sql = m_depth == 1 ? QStringLiteral("commit")
                                      : QStringLiteral("release savepoint vn_level_%1").arg(m_depth - 1);
     runControl(sql);
+    endUnitAt(m_depth);
     --m_depth;
 }
 
 void TDBAction::RollbackTransaction() {
     if (m_depth == 0)
         return;
+    if (inUnit()) {
+        m_unitFailed = true;
+        --m_depth;
+        return;
+    }
     QString error;
     if (m_depth == 1) {
         prepared(QStringLiteral("rollback"), {}, &error);
@@ -780,7 +805,20 @@ void TDBAction::RollbackTransaction() {
         prepared("rollback to savepoint " + sp, {}, &error);
         prepared("release savepoint " + sp, {}, &error);
     }
+    endUnitAt(m_depth);
     --m_depth;
+}
+
+// Whether the open level joined a unit begun further out.
+bool TDBAction::inUnit() const {
+    return m_unitDepth > 0 && m_depth > m_unitDepth;
+}
+
+void TDBAction::endUnitAt(int depth) {
+    if (depth == m_unitDepth) {
+        m_unitDepth = 0;
+        m_unitFailed = false;
+    }
 }
 
 bool TDBAction::IsSingleSelect(const QString& sql, QString* reason) {
@@ -861,8 +899,8 @@ bool SaveInTransaction(const std::function<void(TDBAction*)>& change, TDBAction*
     }
 }
 
-TDbTransaction::TDbTransaction(TDBAction* db) : m_db(db) {
-    m_db->BeginTransaction();
+TDbTransaction::TDbTransaction(TDBAction* db, Nesting nesting) : m_db(db) {
+    m_db->BeginTransaction(nesting == Nesting::OneUnit);
 }
 
 TDbTransaction::~TDbTransaction() {

@@ -124,8 +124,10 @@ public:
     void EndReadOnly();
     bool ReadOnly() const { return m_readOnly > 0; }
 
-    // Transactions (used through TDbTransaction); nested levels are savepoints.
-    void BeginTransaction();
+    // Transactions (used through TDbTransaction); nested levels are savepoints,
+    // except inside a level begun as `oneUnit`, which the levels inside join:
+    // one of them rolled back makes the unit's commit roll back and throw.
+    void BeginTransaction(bool oneUnit = false);
     void CommitTransaction();
     void RollbackTransaction();
     bool InTransaction() const { return m_depth > 0; }
@@ -147,6 +149,8 @@ private:
     // Transaction and mode statements: never logged.
     void runControl(const QString& sql);
     void readWithRetry(const QString& sql, const QVariantList& params, TVnQuery* out);
+    bool inUnit() const;
+    void endUnitAt(int depth);
     void writeStatementLog(const QString& sql, const QVariantList& params);
     bool tryUnderSavepoint(const QString& sql, const QVariantList& params);
 
@@ -155,6 +159,8 @@ private:
     SqlDialect m_dialect;
     TVnQuery m_adoQrTool;
     int m_depth = 0;
+    int m_unitDepth = 0; // level begun as one unit (0: none)
+    bool m_unitFailed = false;
     // Whether the open transaction's writes go to the statement log: asked
     // once when it begins, not at every write.
     bool m_transactionLogs = false;
@@ -172,10 +178,13 @@ private:
 extern VNDB_EXPORT TDBAction* CurDBAction;
 
 // Commits at commit(), rolls back when left without it (an exception or an
-// early return). Inside another transaction it is a savepoint.
+// early return). Inside another transaction it is a savepoint, unless that
+// one is OneUnit: steps that stand or fall together, whose own transactions
+// then take no savepoints and whose failure fails the whole.
 class VNDB_EXPORT TDbTransaction {
 public:
-    explicit TDbTransaction(TDBAction* db = CurDBAction);
+    enum class Nesting { Savepoints, OneUnit };
+    explicit TDbTransaction(TDBAction* db = CurDBAction, Nesting nesting = Nesting::Savepoints);
     ~TDbTransaction();
     void commit();
 

@@ -42,10 +42,11 @@ int inHeadType(qint64 headId) {
     }
 }
 
-// Runs both steps of a production receipt in one transaction.
+// Runs both steps in one transaction; they stand or fall together, so
+// neither takes a savepoint of its own.
 Result inOneTransaction(const std::function<bool()>& first, const std::function<bool()>& second) {
     try {
-        TDbTransaction tx(CurDBAction);
+        TDbTransaction tx(CurDBAction, TDbTransaction::Nesting::OneUnit);
         if (!first() || !second())
             return fromService();
         tx.commit();

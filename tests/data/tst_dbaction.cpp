@@ -230,6 +230,53 @@ void TestDbAction::transactionRollsBackEverything() {
         outer.commit();
     }
     QCOMPARE(t.db().ScalarQuery("select count(*) from Jb_Client").AsInteger(), 3);
+
+    // Steps of one unit stand or fall together: one step left without its
+    // commit makes the unit's commit fail, and no step's work stays.
+    {
+        TDbTransaction unit(&t.db(), TDbTransaction::Nesting::OneUnit);
+        {
+            TDbTransaction step(&t.db());
+            t.db().Exec("insert into Jb_Client(Client_Id) values(6)");
+            step.commit();
+        }
+        {
+            TDbTransaction step(&t.db());
+            t.db().Exec("insert into Jb_Client(Client_Id) values(7)");
+        }
+        QVERIFY_THROWS_EXCEPTION(TDbError, unit.commit());
+    }
+    QVERIFY(!t.db().InTransaction());
+    QCOMPARE(t.db().ScalarQuery("select count(*) from Jb_Client").AsInteger(), 3);
+    {
+        TDbTransaction unit(&t.db(), TDbTransaction::Nesting::OneUnit);
+        TDbTransaction step(&t.db());
+        t.db().Exec("insert into Jb_Client(Client_Id) values(6)");
+        {
+            TDbTransaction deeper(&t.db());
+            t.db().Exec("insert into Jb_Client(Client_Id) values(7)");
+            deeper.commit();
+        }
+        step.commit();
+        unit.commit();
+    }
+    QCOMPARE(t.db().ScalarQuery("select count(*) from Jb_Client").AsInteger(), 5);
+
+    // After the unit, inner levels are savepoints again: a failed one is
+    // undone alone, even on PostgreSQL, where a failed statement spoils the
+    // transaction short of a savepoint.
+    {
+        TDbTransaction outer(&t.db());
+        try {
+            TDbTransaction inner(&t.db());
+            t.db().Exec("insert into No_Such_Table(x) values(1)");
+            inner.commit();
+        } catch (const TDbError&) {
+        }
+        t.db().Exec("insert into Jb_Client(Client_Id) values(8)");
+        outer.commit();
+    }
+    QCOMPARE(t.db().ScalarQuery("select count(*) from Jb_Client").AsInteger(), 6);
 }
 
 void TestDbAction::statementLog() {
