@@ -217,18 +217,19 @@ void TestDbAction::transactionRollsBackEverything() {
     QCOMPARE(t.db().ScalarQuery("select count(*) from Jb_Client").AsInteger(), 1);
 
     // An inner level that fails is undone alone; the outer work stays.
-    {
+    const auto aroundAFailedLevel = [&](int first, int second) {
         TDbTransaction outer(&t.db());
-        t.db().Exec("insert into Jb_Client(Client_Id) values(4)");
+        t.db().Exec("insert into Jb_Client(Client_Id) values(?)", {first});
         try {
             TDbTransaction inner(&t.db());
             t.db().Exec("insert into No_Such_Table(x) values(1)");
             inner.commit();
         } catch (const TDbError&) {
         }
-        t.db().Exec("insert into Jb_Client(Client_Id) values(5)");
+        t.db().Exec("insert into Jb_Client(Client_Id) values(?)", {second});
         outer.commit();
-    }
+    };
+    aroundAFailedLevel(4, 5);
     QCOMPARE(t.db().ScalarQuery("select count(*) from Jb_Client").AsInteger(), 3);
 
     // Steps of one unit stand or fall together: one step left without its
@@ -265,18 +266,8 @@ void TestDbAction::transactionRollsBackEverything() {
     // After the unit, inner levels are savepoints again: a failed one is
     // undone alone, even on PostgreSQL, where a failed statement spoils the
     // transaction short of a savepoint.
-    {
-        TDbTransaction outer(&t.db());
-        try {
-            TDbTransaction inner(&t.db());
-            t.db().Exec("insert into No_Such_Table(x) values(1)");
-            inner.commit();
-        } catch (const TDbError&) {
-        }
-        t.db().Exec("insert into Jb_Client(Client_Id) values(8)");
-        outer.commit();
-    }
-    QCOMPARE(t.db().ScalarQuery("select count(*) from Jb_Client").AsInteger(), 6);
+    aroundAFailedLevel(8, 9);
+    QCOMPARE(t.db().ScalarQuery("select count(*) from Jb_Client").AsInteger(), 7);
 }
 
 void TestDbAction::statementLog() {
