@@ -777,11 +777,10 @@ void TDBAction::CommitTransaction() {
         --m_depth;
         return;
     }
-    if (m_depth == m_unitDepth && m_unitFailed) {
-        // A step of the unit was rolled back: the unit cannot be committed.
-        RollbackTransaction();
+    // A step of the unit was rolled back: the unit cannot be committed. The
+    // level stays open, as after any failed commit, for its guard to roll back.
+    if (m_depth == m_unitDepth && m_unitFailed)
         throw TDbError(QStringLiteral("对不起,数据保存失败!"));
-    }
     const QString sql = m_depth == 1 ? QStringLiteral("commit")
                                      : QStringLiteral("release savepoint vn_level_%1").arg(m_depth - 1);
     runControl(sql);

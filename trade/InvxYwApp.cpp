@@ -334,7 +334,8 @@ struct ProductLine {
 // a line has consumed raw materials already.
 QList<ProductLine> readProductLines(const Ctx& c, qint64 id, bool* consumed) {
     // One row per line and material: the state, the consumption and the
-    // bills come with the lines, not from statements of their own.
+    // bills come with the lines, not from statements of their own. The join
+    // on the product (b) leaves out lines whose goods no longer exist.
     TVnQuery q;
     c.query("select a.InDetail_Id,a.GoodsId_In,a.InNum,c.PosiId_In,c.InFlag," +
                 hasAllocationRows(c, "SC", "a.InDetail_Id") +

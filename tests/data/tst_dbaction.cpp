@@ -249,6 +249,28 @@ void TestDbAction::transactionRollsBackEverything() {
     }
     QVERIFY(!t.db().InTransaction());
     QCOMPARE(t.db().ScalarQuery("select count(*) from Jb_Client").AsInteger(), 3);
+    // A failed unit inside an outer transaction is undone alone: the outer
+    // work stays and its commit commits it.
+    {
+        TDbTransaction outer(&t.db());
+        t.db().Exec("insert into Jb_Client(Client_Id) values(10)");
+        try {
+            TDbTransaction unit(&t.db(), TDbTransaction::Nesting::OneUnit);
+            {
+                TDbTransaction step(&t.db());
+                t.db().Exec("insert into Jb_Client(Client_Id) values(11)");
+            }
+            unit.commit();
+            QFAIL("a unit with a failed step was committed");
+        } catch (const TDbError&) {
+        }
+        QVERIFY(t.db().InTransaction());
+        outer.commit();
+    }
+    QVERIFY(!t.db().InTransaction());
+    QCOMPARE(t.db().ScalarQuery("select count(*) from Jb_Client where Client_Id=10").AsInteger(), 1);
+    QCOMPARE(t.db().ScalarQuery("select count(*) from Jb_Client").AsInteger(), 4);
+    t.db().Exec("delete from Jb_Client where Client_Id=10");
     {
         TDbTransaction unit(&t.db(), TDbTransaction::Nesting::OneUnit);
         TDbTransaction step(&t.db());
