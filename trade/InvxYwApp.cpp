@@ -3,7 +3,6 @@
 #include "SqlValue.h"
 #include "StockLedger.h"
 #include "VnDbAction.h"
-#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -494,32 +493,29 @@ QList<qint64> saleLineKeys(const Ctx& c, qint64 id) {
     return keys;
 }
 
-// The allocation rows of sales document `id`, whose line keys are `lines`.
-// Driven by the keys themselves: a sub-select of the lines let the planner
-// walk every sales allocation row, so the read grew with the ledger.
-QList<Allocation> readSaleAllocations(const Ctx& c, qint64 id, const QList<qint64>& lines) {
+// The allocation rows of sales document `id`. Driven from the document's
+// lines, each probing the allocation index: a sub-select of the lines let the
+// planner walk every sales allocation row, so the read grew with the ledger.
+// "cross join" keeps that order on SQLite, which has no statistics to choose
+// it by; PostgreSQL plans it as any inner join.
+QList<Allocation> readSaleAllocations(const Ctx& c, qint64 id) {
     // The goods is named after the ledger row, else the recorded goods, else
     // the line; the batch rows the allocation made are marked in the same read.
     const QString takenGoods = QStringLiteral("coalesce(k.GoodsId_Kc,a.GoodsId_Change,d.GoodsId_Sa)");
+    TVnQuery q;
+    c.query(
+        "select a.KcChangeId,a.KcId_Change,a.UseNum,k.KcData_Id," + takenGoods +
+            " as TakenGoods,coalesce(k.PosiId_Kc,h.PosiId_Sa) as TakenPosi,coalesce(k.Pc,a.KcPc_Change,'') "
+            "as TakenPc,(select GoodsName from " +
+            c.t("Jb_Goods") + " where Goods_Id=" + takenGoods + ") as GoodsName,case when" +
+            madeForSaleTest(c) + " then 1 else 0 end as MadeForSale from " + c.t("Yw_SaDetail") +
+            " d cross join " + c.t("Yw_KcData_Change") + " a left join " + c.t("Yw_KcData") +
+            " k on k.KcData_Id=a.KcId_Change left join " + c.t("Yw_SaHead") +
+            " h on h.SaHead_Id=d.SaMain_Id where d.SaMain_Id=? and a.ObjType='SA' and "
+            "a.ObjId=d.SaDetail_Id order by a.KcChangeId",
+        {id, id}, q);
     QList<Allocation> rows;
-    for (const QVariantList& keys : StockLedger::PaddedSlices(lines)) {
-        TVnQuery q;
-        c.query("select a.KcChangeId,a.KcId_Change,a.UseNum,k.KcData_Id," + takenGoods +
-                    " as TakenGoods,coalesce(k.PosiId_Kc,h.PosiId_Sa) as "
-                    "TakenPosi,coalesce(k.Pc,a.KcPc_Change,'') "
-                    "as TakenPc,(select GoodsName from " +
-                    c.t("Jb_Goods") + " where Goods_Id=" + takenGoods + ") as GoodsName,case when" +
-                    madeForSaleTest(c) + " then 1 else 0 end as MadeForSale from " + c.t("Yw_KcData_Change") +
-                    " a left join " + c.t("Yw_KcData") + " k on k.KcData_Id=a.KcId_Change left join " +
-                    c.t("Yw_SaDetail") + " d on d.SaDetail_Id=a.ObjId left join " + c.t("Yw_SaHead") +
-                    " h on h.SaHead_Id=d.SaMain_Id where a.ObjType='SA' and a.ObjId in (" +
-                    StockLedger::Placeholders(int(keys.size())) + ") order by a.KcChangeId",
-                QVariantList{id} + keys, q);
-        appendAllocations(q, rows);
-    }
-    // A long document is read in slices: the rows in allocation order again.
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const Allocation& a, const Allocation& b) { return a.change < b.change; });
+    appendAllocations(q, rows);
     return rows;
 }
 
@@ -863,7 +859,7 @@ QString TInvxYwApp::CheckCanSaSh(const QString& sMainId) {
 bool TInvxYwApp::Sa_Sh(const QString& sMainId) {
     return runOperation(sMainId, m_outcome, [&](const Ctx& c, qint64 id) {
         changeState(c, kSaHead, id, true, m_userName);
-        const QList<Allocation> rows = readSaleAllocations(c, id, saleLineKeys(c, id));
+        const QList<Allocation> rows = readSaleAllocations(c, id);
         if (rows.isEmpty())
             refuse(kNoAllocation);
         LedgerSet set(c.db, c.p);
@@ -883,7 +879,7 @@ bool TInvxYwApp::Sa_UnSh(const QString& sMainId) {
     return runOperation(sMainId, m_outcome, [&](const Ctx& c, qint64 id) {
         changeState(c, kSaHead, id, false, m_userName);
         LedgerSet set(c.db, c.p);
-        const auto moved = giveBackAllocations(set, readSaleAllocations(c, id, saleLineKeys(c, id)));
+        const auto moved = giveBackAllocations(set, readSaleAllocations(c, id));
         set.Flush();
         repointAllocations(c, set, moved);
     });

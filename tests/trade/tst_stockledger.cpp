@@ -211,9 +211,9 @@ void TestStockLedger::salesApprovalTidiesItsGoods() {
     COMPARE_QUANTITIES(Fx::rows(2), QuantityList({-4, 6}));
 }
 
-// More lines than one statement takes: the allocation rows are read and
-// dropped slice by slice, and the batch row the allocation made for lines in
-// every slice is still the document's own.
+// More lines than one statement takes: the allocation rows are dropped slice
+// by slice (and read in one statement driven by the lines), and the batch row
+// the allocation made for lines in every slice is still the document's own.
 void TestStockLedger::longSalesDocumentGoesInSlices() {
     QFETCH(int, engine);
     LedgerTestEnv env(engine);
