@@ -5,8 +5,9 @@
 // the first, each document in its own transaction as the program runs them;
 // the row changes they made (the difference between the tables before and
 // after) are then written by hand, as prepared statements: to the second
-// database in one transaction (the floor), and to the third one transaction
-// per document step, as the service commits them (the floor per document).
+// database in one transaction after each phase (the floor), and to the third
+// one transaction per document step, as the service commits them, right after
+// each step (the floor per document, timed beside the service).
 // All three databases must then hold the same rows.
 //
 //   bench_ledger [--sizes 10000,100000] [--engines sqlite,postgresql]
@@ -347,21 +348,6 @@ int writeFloor(TDBAction& db, const Snapshot& before, const Snapshot& after) {
     return int(changes.size());
 }
 
-// Writes each document's changes in its own transaction, as the program
-// commits each document; returns the number of rows written.
-int writeFloorPerDocument(TDBAction& db, const QList<QList<Change>>& documents) {
-    FloorWriter writer(db);
-    int written = 0;
-    for (const QList<Change>& changes : documents) {
-        TDbTransaction tx(&db);
-        for (const Change& c : changes)
-            writer.write(c);
-        tx.commit();
-        written += int(changes.size());
-    }
-    return written;
-}
-
 // ---------------------------------------------------------------- one configuration
 
 struct Figure {
@@ -396,6 +382,9 @@ private:
     double m_ms = 0;
     double m_cpuMs = 0;
 };
+
+// Writes one document step's changes to the per-document floor.
+using StepFloor = std::function<void(const QList<Change>&)>;
 
 // The rows one document may change: each table's rows matching a condition
 // (empty: none of them). Read after the document, untimed, to split the
@@ -506,19 +495,31 @@ public:
             if (diff != 0)
                 die(QString("%1: the %2 database differs in %3 rows").arg(name, floor).arg(diff));
         };
-        // work runs the documents through the stopwatch; perDocument, when
-        // given, collects each document's changes for the second floor.
-        using Work = std::function<void(Stopwatch&, QList<QList<Change>>*)>;
+        // work runs the documents through the stopwatch; floorStep, when
+        // given, takes each step's changes for the second floor, which writes
+        // them at once, one transaction per step: service and floor then run
+        // side by side, under the same load of the machine.
+        using Work = std::function<void(Stopwatch&, const StepFloor*)>;
         auto phase = [&](const QString& name, int docs, bool splitByDocument, const Work& work) {
-            Stopwatch service;
-            QList<QList<Change>> perDocument;
+            Stopwatch service, perDocumentFloor;
+            FloorWriter writerC(dbC.db());
+            int perDocumentRows = 0;
+            const StepFloor floorStep = [&](const QList<Change>& changes) {
+                perDocumentFloor.run([&] {
+                    TDbTransaction tx(&dbC.db());
+                    for (const Change& c : changes)
+                        writerC.write(c);
+                    tx.commit();
+                });
+                perDocumentRows += int(changes.size());
+            };
             const Snapshot before = state;
-            work(service, splitByDocument ? &perDocument : nullptr);
+            work(service, splitByDocument ? &floorStep : nullptr);
             Figure f{name, docs, service.ms(), 0, service.cpu(), 0, 0};
             const Snapshot after = snapshot(dbA.db());
             QElapsedTimer timer;
             timer.start();
-            double cpu = cpuMs();
+            const double cpu = cpuMs();
             f.rowsWritten = writeFloor(dbB.db(), before, after);
             f.floorMs = timer.nsecsElapsed() / 1e6;
             f.floorCpuMs = cpuMs() - cpu;
@@ -526,11 +527,9 @@ public:
             if (splitByDocument) {
                 if (countDifferences(after, state) != 0)
                     die(name + ": a document changed rows outside its scope");
-                timer.restart();
-                cpu = cpuMs();
-                f.perDocumentRows = writeFloorPerDocument(dbC.db(), perDocument);
-                f.perDocumentFloorMs = timer.nsecsElapsed() / 1e6;
-                f.perDocumentFloorCpuMs = cpuMs() - cpu;
+                f.perDocumentRows = perDocumentRows;
+                f.perDocumentFloorMs = perDocumentFloor.ms();
+                f.perDocumentFloorCpuMs = perDocumentFloor.cpu();
             } else {
                 writeFloor(dbC.db(), before, after);
             }
@@ -543,7 +542,7 @@ public:
             out << Qt::endl;
         };
         // First, while about 2% of the generated rows are negative.
-        phase("stock tidy", 1, false, [&](Stopwatch& w, QList<QList<Change>>*) {
+        phase("stock tidy", 1, false, [&](Stopwatch& w, const StepFloor*) {
             w.run([] {
                 if (CurInvxApp->KcDataZl() != 0)
                     die("tidy failed");
@@ -558,21 +557,21 @@ public:
             // allocation, then approval).
             using Step = std::function<bool(qint64)>;
             const auto documents = [&](const QString& kind, int first, int count, const QList<Step>& steps) {
-                return [&, kind, first, count, steps](Stopwatch& w, QList<QList<Change>>* perDocument) {
+                return [&, kind, first, count, steps](Stopwatch& w, const StepFloor* floorStep) {
                     std::unique_ptr<TDbTransaction> outer;
                     if (round == 1)
                         w.run([&] { outer = std::make_unique<TDbTransaction>(&dbA.db()); });
                     for (qint64 doc = first; doc < first + count; ++doc) {
                         const DocumentScope scope =
-                            perDocument ? scopeOf(dbA.db(), kind, doc) : DocumentScope{};
+                            floorStep ? scopeOf(dbA.db(), kind, doc) : DocumentScope{};
                         for (const Step& step : steps) {
                             w.run([&] {
                                 if (!step(doc))
                                     die(kind + " " + QString::number(doc) + ": " +
                                         CurInvxYwApp->LastMessage());
                             });
-                            if (perDocument)
-                                perDocument->append(documentChanges(dbA.db(), scope, state));
+                            if (floorStep)
+                                (*floorStep)(documentChanges(dbA.db(), scope, state));
                         }
                     }
                     if (outer)
@@ -624,7 +623,7 @@ private:
         const QString sales = QStringLiteral("销售管理");
         const QList<QHash<QString, QVariant>> bigDocument = lines(1000);
         phase("save + allocate + approve one 1,000-line sales document", 1, false,
-              [&](Stopwatch& w, QList<QList<Change>>*) {
+              [&](Stopwatch& w, const StepFloor*) {
                   w.run([&] {
                       const TEntityOutcome o = SaveNewDocument(sales, head, bigDocument, true, false);
                       if (!o.ok)
@@ -636,7 +635,7 @@ private:
             documents << lines(kLines);
         QList<qint64> saved;
         phase("save + allocate five-line sales documents", kSalesDocs, false,
-              [&](Stopwatch& w, QList<QList<Change>>*) {
+              [&](Stopwatch& w, const StepFloor*) {
                   w.run([&] {
                       for (const auto& document : documents) {
                           const TEntityOutcome o = SaveNewDocument(sales, head, document, false, false);
@@ -647,7 +646,7 @@ private:
                   });
               });
         phase("batch approval of the saved sales documents", kSalesDocs, false,
-              [&](Stopwatch& w, QList<QList<Change>>*) {
+              [&](Stopwatch& w, const StepFloor*) {
                   w.run([&] {
                       for (qint64 id : saved)
                           if (!ApproveDocument("sales", id))
